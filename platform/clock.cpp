@@ -14,8 +14,13 @@ DateTime LocalClockReal::Now() const {
                    .count();
     std::tm local{};
     localtime_r(&secs, &local);
-    CivilTime c{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                local.tm_min,         std::min(local.tm_sec, 59),      static_cast<int>(sub / 100)};
+    CivilTime c{local.tm_year + 1900,
+                local.tm_mon + 1,
+                local.tm_mday,
+                local.tm_hour,
+                local.tm_min,
+                std::min(local.tm_sec, 59),
+                static_cast<int>(sub / 100)};
     auto t = DateTime::FromCivil(c);
     return t ? *t : DateTime();
 }

@@ -5,26 +5,26 @@
 namespace plat {
 
 class LocalClock {
-public:
+  public:
     virtual ~LocalClock() = default;
     virtual DateTime Now() const = 0;
 };
 
 // Reads the system's local wall-clock time.
 class LocalClockReal final : public LocalClock {
-public:
+  public:
     DateTime Now() const override;
 };
 
 // Set and moved by hand; the headless game also moves it with the frames' real time.
 class LocalClockFake final : public LocalClock {
-public:
+  public:
     explicit LocalClockFake(DateTime start) : now_(start) {}
     DateTime Now() const override { return now_; }
     void Set(DateTime t) { now_ = t; }
     void Advance(double seconds) { now_ = now_.AddSeconds(seconds); }
 
-private:
+  private:
     DateTime now_;
 };
 

@@ -7,7 +7,7 @@
 namespace plat {
 
 class DataFolder {
-public:
+  public:
     // `override_dir` (from --data-dir) wins; otherwise $XDG_DATA_HOME/pawnroll, or
     // ~/.local/share/pawnroll. The folder is created when missing.
     static std::optional<DataFolder> Open(const std::string& override_dir, std::string* error);
@@ -16,7 +16,7 @@ public:
     const std::filesystem::path& Path() const { return dir_; }
     std::filesystem::path File(const std::string& name) const { return dir_ / name; }
 
-private:
+  private:
     std::filesystem::path dir_;
 };
 

@@ -6,7 +6,9 @@
 namespace plat {
 namespace {
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int y, int m) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -17,7 +19,8 @@ int DaysInMonth(int y, int m) {
 int64_t DaysFromCivil(int y, int m, int d) {
     int64_t yy = y - 1;
     int64_t days = yy * 365 + yy / 4 - yy / 100 + yy / 400;
-    for (int i = 1; i < m; ++i) days += DaysInMonth(y, i);
+    for (int i = 1; i < m; ++i)
+        days += DaysInMonth(y, i);
     return days + d - 1;
 }
 
@@ -29,8 +32,8 @@ std::optional<DateTime> DateTime::FromCivil(const CivilTime& c) {
     if (c.hour < 0 || c.hour > 23 || c.minute < 0 || c.minute > 59 || c.second < 0 ||
         c.second > 59 || c.tick < 0 || c.tick >= kTicksPerSecond)
         return std::nullopt;
-    int64_t secs = DaysFromCivil(c.year, c.month, c.day) * 86400 + c.hour * 3600 + c.minute * 60 +
-                   c.second;
+    int64_t secs =
+        DaysFromCivil(c.year, c.month, c.day) * 86400 + c.hour * 3600 + c.minute * 60 + c.second;
     return DateTime(secs * kTicksPerSecond + c.tick);
 }
 
@@ -118,7 +121,8 @@ std::optional<DateTime> DateTime::Parse(std::string_view s) {
         size_t digits = s.size() - 20;
         int frac = 0;
         if (!num(20, digits, frac)) return std::nullopt;
-        for (size_t i = digits; i < 7; ++i) frac *= 10;
+        for (size_t i = digits; i < 7; ++i)
+            frac *= 10;
         c.tick = frac;
     }
     return FromCivil(c);

@@ -7,7 +7,7 @@
 namespace plat {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) { Seed(seed); }
     void Seed(uint64_t seed);
 
@@ -19,7 +19,7 @@ public:
     // An index below `count`; 0 when the list is empty (callers check emptiness first).
     size_t Pick(size_t count) { return count == 0 ? 0 : static_cast<size_t>(Below(count)); }
 
-private:
+  private:
     uint64_t Below(uint64_t bound);  // uniform in [0, bound), bound > 0
     uint64_t s_[4];
 };
