@@ -1,0 +1,50 @@
+#include "app/app_options.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+namespace app {
+
+std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
+    AppOptions o;
+    exitCode = 0;
+    // `pawnroll save show FILE` takes its own words, untouched by the game's options.
+    if (argc >= 2 && std::string(argv[1]) == "save") {
+        o.saveArgs = std::vector<std::string>(argv + 2, argv + argc);
+        return o;
+    }
+    // A desktop URL-scheme handler passes a bare link as the only argument.
+    if (argc == 2 && std::string(argv[1]).rfind("pawnroll:", 0) == 0) {
+        o.uris.push_back(argv[1]);
+        return o;
+    }
+    CLI::App cli{"Pawnroll: roll the die, walk the board, collect the rewards."};
+    bool headless = false;
+    cli.add_flag("--headless", headless, "Run without a window (a short demo, or the driver)");
+    cli.add_option("--backend", o.backend, "Backend by name: sdl or headless")
+        ->check(CLI::IsMember({"sdl", "headless"}));
+    cli.add_flag("--drive", o.drive, "Automation driver: JSON lines on stdin and stdout");
+    auto* seed = cli.add_option("--seed", o.seed, "Seed of the random draws");
+    cli.add_option("--clock", o.clock, "Start the local clock at YYYY-MM-DDTHH:MM:SS (headless)");
+    cli.add_option("--data-dir", o.dataDir, "Folder for the save file and logs");
+    cli.add_option("--set", o.sets, "Override a setting: KEY=VALUE (repeatable)");
+    cli.add_option("--uri", o.uris, "Deliver a deep link (repeatable)");
+    cli.add_option("--demo-frames", o.demoFrames, "Frames the headless demo runs")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--autoplay", o.autoplay, "Play this many rolls headless and report")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window after --frames");
+    cli.add_option("--frames", o.frames, "Frames to run before quitting")
+        ->check(CLI::PositiveNumber);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        exitCode = cli.exit(e);
+        return std::nullopt;
+    }
+    if (headless) o.backend = "headless";
+    o.seedGiven = seed->count() > 0;
+    return o;
+}
+
+}  // namespace app

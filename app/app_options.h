@@ -1,0 +1,30 @@
+#pragma once
+// The command line of the `pawnroll` binary.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct AppOptions {
+    std::string backend = "sdl";  // "sdl" or "headless"
+    bool drive = false;           // JSON lines on stdin/stdout
+    uint64_t seed = 0;
+    bool seedGiven = false;
+    std::string clock;  // YYYY-MM-DDTHH:MM:SS for the headless clock
+    std::string dataDir;
+    std::vector<std::string> sets;  // KEY=VALUE
+    std::vector<std::string> uris;  // deep links
+    int demoFrames = 600;
+    int autoplay = -1;
+    std::string screenshot;
+    int frames = -1;
+    // `pawnroll save ...`: the words after "save".
+    std::optional<std::vector<std::string>> saveArgs;
+};
+
+// Parses argv. On --help or an error, returns nothing and sets `exitCode` (0 for help).
+std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode);
+
+}  // namespace app

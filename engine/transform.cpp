@@ -1,0 +1,124 @@
+#include "engine/transform.h"
+
+#include <algorithm>
+
+#include "engine/game_object.h"
+#include "engine/scene.h"
+
+namespace eng {
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    Vec3 p = localRotation_.Rotate(local.Scale(localScale_)) + localPosition_;
+    return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    p = localRotation_.Normalized().Conjugate().Rotate(p - localPosition_);
+    auto inv = [](float s) { return s == 0 ? 0.0f : 1.0f / s; };
+    return {p.x * inv(localScale_.x), p.y * inv(localScale_.y), p.z * inv(localScale_.z)};
+}
+
+Vec3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vec3 world) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
+}
+
+Quat Transform::rotation() const {
+    if (!parent_) return localRotation_;
+    return parent_->rotation().Normalized() * localRotation_;
+}
+
+void Transform::SetRotation(Quat world) {
+    if (!parent_) {
+        SetLocalRotation(world);
+        return;
+    }
+    SetLocalRotation(parent_->rotation().Normalized().Conjugate() * world);
+}
+
+Vec3 Transform::lossyScale() const {
+    Vec3 s = localScale_;
+    for (Transform* p = parent_; p; p = p->parent_)
+        s = s.Scale(p->localScale_);
+    return s;
+}
+
+void Transform::Rotate(Vec3 e) {
+    SetLocalRotation(localRotation_ * Quat::Euler(e.x, e.y, e.z));
+}
+
+void Transform::SetPoseFromPhysics(Vec3 worldPos, Quat worldRot) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPos) : worldPos;
+    localRotation_ = parent_ ? parent_->rotation().Normalized().Conjugate() * worldRot : worldRot;
+}
+
+void Transform::DetachFromParent() {
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        parent_ = nullptr;
+    } else {
+        gameObject_->scene().RootRemoved(this);
+    }
+}
+
+void Transform::SetParent(Transform* parent) {
+    if (parent == parent_ || parent == this || (parent && parent->IsChildOf(this))) return;
+    bool wasActive = gameObject_->activeInHierarchy();
+    DetachFromParent();
+    parent_ = parent;
+    if (parent_)
+        parent_->children_.push_back(this);
+    else
+        gameObject_->scene().RootAdded(this);
+    bool nowActive = gameObject_->activeInHierarchy();
+    if (wasActive != nowActive) gameObject_->scene().RefreshActivation(gameObject_, nowActive);
+}
+
+int Transform::GetSiblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : gameObject_->scene().roots();
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void Transform::SetAsLastSibling() {
+    if (!parent_) {
+        Scene& s = gameObject_->scene();
+        s.RootRemoved(this);
+        s.RootAdded(this);
+        return;
+    }
+    auto& siblings = parent_->children_;
+    auto it = std::find(siblings.begin(), siblings.end(), this);
+    if (it != siblings.end()) std::rotate(it, it + 1, siblings.end());
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* p = this; p; p = p->parent_)
+        if (p == ancestor) return true;
+    return false;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : cur->children_)
+            if (c->gameObject()->name() == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(cur);
+}
+
+}  // namespace eng

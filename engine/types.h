@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/math.h"
+
+namespace eng {
+using plat::Color;
+using plat::Quat;
+using plat::Vec2;
+using plat::Vec3;
+}  // namespace eng

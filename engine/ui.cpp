@@ -1,0 +1,211 @@
+#include "engine/ui.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/scene.h"
+
+namespace eng {
+
+float Graphic::EffectiveAlpha() const {
+    float a = color.a;
+    for (const Transform* t = transform(); t; t = t->parent())
+        if (auto* g = t->gameObject()->GetComponent<CanvasGroup>()) a *= g->alpha;
+    return a;
+}
+
+void Image::SetNativeSize() {
+    if (sprite) transform()->SetSize(sprite->size);
+}
+
+namespace {
+bool ParseHexColor(std::string_view hex, Color& out) {
+    if (hex.size() != 7 || hex[0] != '#') return false;
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    float v[3];
+    for (int i = 0; i < 3; ++i) {
+        int hi = digit(hex[1 + 2 * i]), lo = digit(hex[2 + 2 * i]);
+        if (hi < 0 || lo < 0) return false;
+        v[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    out = Color(v[0], v[1], v[2], 1);
+    return true;
+}
+}  // namespace
+
+std::vector<TextRun> Text::Runs() const {
+    std::vector<TextRun> runs;
+    std::vector<Color> colors{color};
+    std::vector<int> sizes{fontSize};
+    std::string current;
+    auto flush = [&] {
+        if (!current.empty()) runs.push_back({current, colors.back(), sizes.back()});
+        current.clear();
+    };
+    std::string_view s = text;
+    size_t i = 0;
+    while (i < s.size()) {
+        if (s[i] == '<') {
+            size_t close = s.find('>', i);
+            if (close != std::string_view::npos) {
+                std::string_view tag = s.substr(i + 1, close - i - 1);
+                Color c;
+                if (tag.rfind("color=", 0) == 0 && ParseHexColor(tag.substr(6), c)) {
+                    flush();
+                    colors.push_back(Color(c.r, c.g, c.b, color.a));
+                    i = close + 1;
+                    continue;
+                }
+                if (tag.rfind("size=", 0) == 0 && tag.size() > 5 &&
+                    std::all_of(tag.begin() + 5, tag.end(),
+                                [](char ch) { return ch >= '0' && ch <= '9'; }) &&
+                    tag.size() < 10) {
+                    flush();
+                    sizes.push_back(std::atoi(std::string(tag.substr(5)).c_str()));
+                    i = close + 1;
+                    continue;
+                }
+                if (tag == "/color" && colors.size() > 1) {
+                    flush();
+                    colors.pop_back();
+                    i = close + 1;
+                    continue;
+                }
+                if (tag == "/size" && sizes.size() > 1) {
+                    flush();
+                    sizes.pop_back();
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        current += s[i++];
+    }
+    flush();
+    return runs;
+}
+
+std::string Text::PlainText() const {
+    std::string out;
+    for (const auto& r : Runs())
+        out += r.text;
+    return out;
+}
+
+void Button::Click() {
+    // A listener may add or remove listeners; run the ones present at the tap.
+    auto listeners = listeners_;
+    for (auto& fn : listeners)
+        fn();
+}
+
+float Slider::NormalizedValue() const {
+    return maxValue > minValue ? (value_ - minValue) / (maxValue - minValue) : 0;
+}
+
+void Slider::SetValue(float v) {
+    v = std::clamp(v, minValue, std::max(minValue, maxValue));
+    if (v == value_) return;
+    value_ = v;
+    auto listeners = listeners_;
+    for (auto& fn : listeners)
+        fn(v);
+}
+
+void ToggleGroup::NotifyOn(Toggle* on) {
+    for (Toggle* t : toggles)
+        if (t != on && t->isOn()) t->SetIsOn(false);
+}
+
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    isOn_ = on;
+    if (graphic) graphic->gameObject()->SetActive(on);
+}
+
+void Toggle::SetIsOn(bool on) {
+    if (on == isOn_) return;
+    SetIsOnWithoutNotify(on);
+    if (on && group) group->NotifyOn(this);
+    auto listeners = listeners_;
+    for (auto& fn : listeners)
+        fn(on);
+}
+
+void Toggle::Tap() {
+    if (isOn_ && group && !group->allowSwitchOff) return;
+    SetIsOn(!isOn_);
+}
+
+CanvasRect RectOf(const Transform* t) {
+    Vec3 p = t->position();
+    Vec3 s = t->lossyScale();
+    float w = t->size().x * std::abs(s.x), h = t->size().y * std::abs(s.y);
+    return {p.x - w / 2, p.y - h / 2, p.x + w / 2, p.y + h / 2};
+}
+
+bool CatchesTaps(const GameObject* go) {
+    for (const Transform* t = go->transform(); t; t = t->parent())
+        if (auto* g = t->gameObject()->GetComponent<CanvasGroup>(); g && !g->blocksRaycasts)
+            return false;
+    return true;
+}
+
+namespace {
+bool InteractableGroups(const GameObject* go) {
+    for (const Transform* t = go->transform(); t; t = t->parent())
+        if (auto* g = t->gameObject()->GetComponent<CanvasGroup>(); g && !g->interactable)
+            return false;
+    return true;
+}
+
+// Draw order is depth first; the last hit is the front-most.
+void HitWalk(const Transform* t, Vec2 p, bool underCanvas, GameObject*& hit) {
+    const GameObject* go = t->gameObject();
+    if (!go->activeSelf() || go->destroyPending()) return;
+    if (auto* g = go->GetComponent<CanvasGroup>(); g && !g->blocksRaycasts) return;
+    underCanvas = underCanvas || go->GetComponent<Canvas>() != nullptr;
+    if (underCanvas) {
+        if (auto* gr = go->GetComponent<Graphic>();
+            gr && gr->raycastTarget && RectOf(t).Contains(p))
+            hit = const_cast<GameObject*>(go);
+    }
+    for (const Transform* c : t->children())
+        HitWalk(c, p, underCanvas, hit);
+}
+}  // namespace
+
+GameObject* HitTest(const Scene& scene, Vec2 p) {
+    GameObject* hit = nullptr;
+    for (const Transform* r : scene.roots())
+        HitWalk(r, p, false, hit);
+    return hit;
+}
+
+GameObject* TapAt(Scene& scene, Vec2 p) {
+    GameObject* hit = HitTest(scene, p);
+    for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent()) {
+        GameObject* go = t->gameObject();
+        if (auto* b = go->GetComponent<Button>()) {
+            if (!b->interactable || !InteractableGroups(go)) return nullptr;
+            b->Click();
+            return go;
+        }
+        if (auto* tg = go->GetComponent<Toggle>()) {
+            if (!tg->interactable || !InteractableGroups(go)) return nullptr;
+            tg->Tap();
+            return go;
+        }
+        if (auto* s = go->GetComponent<Slider>()) {
+            if (!s->interactable || !InteractableGroups(go)) return nullptr;
+            return go;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace eng

@@ -1,0 +1,138 @@
+#pragma once
+// UI widgets on a 1080 x 1920 reference canvas (origin bottom left, y up). A widget's rect
+// is centred on its transform's position, sized by its transform's size times its scale.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/component.h"
+
+namespace eng {
+
+constexpr float kCanvasWidth = 1080;
+constexpr float kCanvasHeight = 1920;
+
+// Marks the root of a UI tree.
+class Canvas : public Component {};
+
+// Opacity and tap catching for a whole subtree.
+class CanvasGroup : public Component {
+  public:
+    float alpha = 1;
+    bool blocksRaycasts = true;
+    bool interactable = true;
+};
+
+class Graphic : public Component {
+  public:
+    Color color = Color::White();
+    bool raycastTarget = true;
+    // Alpha as drawn: own colour times every canvas group above.
+    float EffectiveAlpha() const;
+};
+
+class Image : public Graphic {
+  public:
+    std::shared_ptr<Sprite> sprite;
+    // 0..1 fill for bars drawn as filled images (sliders use their own fill).
+    float fillAmount = 1;
+    void SetNativeSize();
+    std::string SpriteName() const { return sprite ? sprite->name : std::string(); }
+};
+
+// One run of text with the colour and size its tags gave it.
+struct TextRun {
+    std::string text;
+    Color color;
+    int size = 0;
+};
+
+class Text : public Graphic {
+  public:
+    std::string text;
+    int fontSize = 40;
+    // <color=#rrggbb> and <size=n> tags parsed into runs; unknown or broken tags stay as text.
+    std::vector<TextRun> Runs() const;
+    // The text without its tags.
+    std::string PlainText() const;
+};
+
+class Button : public Component {
+  public:
+    bool interactable = true;
+    void AddListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
+    void RemoveAllListeners() { listeners_.clear(); }
+    // What a tap on the button does.
+    void Click();
+    size_t ListenerCount() const { return listeners_.size(); }
+
+  private:
+    std::vector<std::function<void()>> listeners_;
+};
+
+class Slider : public Component {
+  public:
+    float minValue = 0;
+    float maxValue = 1;
+    bool interactable = true;
+    Transform* fillRect = nullptr;
+    Transform* handleRect = nullptr;
+    float value() const { return value_; }
+    void SetValue(float v);
+    void AddListener(std::function<void(float)> fn) { listeners_.push_back(std::move(fn)); }
+    float NormalizedValue() const;
+
+  private:
+    float value_ = 0;
+    std::vector<std::function<void(float)>> listeners_;
+};
+
+class Toggle;
+
+// Toggles in one group switch each other off; one stays on.
+class ToggleGroup : public Component {
+  public:
+    bool allowSwitchOff = false;
+    std::vector<Toggle*> toggles;
+    void NotifyOn(Toggle* on);
+};
+
+class Toggle : public Component {
+  public:
+    bool interactable = true;
+    ToggleGroup* group = nullptr;
+    Graphic* graphic = nullptr;  // the check mark shown while on
+    bool isOn() const { return isOn_; }
+    // Fires the value-changed listeners when the value changes.
+    void SetIsOn(bool on);
+    void SetIsOnWithoutNotify(bool on);
+    void AddListener(std::function<void(bool)> fn) { listeners_.push_back(std::move(fn)); }
+    // What a tap does: on in a group that does not allow switching off stays on.
+    void Tap();
+
+  private:
+    bool isOn_ = false;
+    std::vector<std::function<void(bool)>> listeners_;
+};
+
+// A widget's rect on the canvas.
+struct CanvasRect {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Contains(Vec2 p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
+    Vec2 Center() const { return {(x0 + x1) / 2, (y0 + y1) / 2}; }
+};
+CanvasRect RectOf(const Transform* t);
+
+// True when every canvas group on the object and above it catches taps.
+bool CatchesTaps(const GameObject* go);
+
+// The front-most tap target (an active, tap-catching graphic) under the point, or none.
+GameObject* HitTest(const Scene& scene, Vec2 canvasPoint);
+
+// What a tap at the point reaches: the first button, toggle or slider on the hit object or
+// above it. Returns the object that handled it.
+GameObject* TapAt(Scene& scene, Vec2 canvasPoint);
+
+}  // namespace eng

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Probe : public eng::Component {
+  public:
+    explicit Probe(std::string tag) : tag_(std::move(tag)) {}
+    void OnCreate() override { g_calls.push_back(tag_ + ".create"); }
+    void OnEnable() override { g_calls.push_back(tag_ + ".enable"); }
+    void OnDisable() override { g_calls.push_back(tag_ + ".disable"); }
+    void Start() override { g_calls.push_back(tag_ + ".start"); }
+    void OnAppPause(bool p) override { g_calls.push_back(tag_ + (p ? ".pause" : ".resume")); }
+    void OnAppQuit() override { g_calls.push_back(tag_ + ".quit"); }
+    void OnDestroy() override { g_calls.push_back(tag_ + ".destroy"); }
+
+  private:
+    std::string tag_;
+};
+
+class LifecycleTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        g_calls.clear();
+        eng::Log::Reset();
+        eng::Log::SetEcho(false);
+    }
+    eng::Scene scene;
+};
+
+TEST_F(LifecycleTest, CreationHooksRunAtOnceAndStartWaitsForTheFrame) {
+    auto* go = scene.CreateObject("a");
+    go->AddComponent<Probe>("a");
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.create", "a.enable"}));
+    scene.Step(1.0 / 60);
+    scene.Step(1.0 / 60);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.create", "a.enable", "a.start"}));
+}
+
+TEST_F(LifecycleTest, EnableParentsFirstDisableInReverse) {
+    auto* parent = scene.CreateObject("p");
+    auto* child = scene.CreateObject("c", parent->transform());
+    parent->AddComponent<Probe>("p");
+    child->AddComponent<Probe>("c");
+    g_calls.clear();
+    parent->SetActive(false);
+    parent->SetActive(true);
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"c.disable", "p.disable", "p.enable", "c.enable"}));
+}
+
+TEST_F(LifecycleTest, TemplateWiresFieldsBeforeOnCreate) {
+    struct Wired : eng::Component {
+        eng::Transform* target = nullptr;
+        bool sawTarget = false;
+        void OnCreate() override { sawTarget = target != nullptr; }
+    };
+    eng::Template tmpl([](eng::Scene& s, eng::Transform* parent) {
+        auto* root = s.CreateObject("panel", parent);
+        auto* w = root->AddComponent<Wired>();
+        w->target = s.CreateObject("child", root->transform())->transform();
+        return root;
+    });
+    auto* root = scene.Instantiate(tmpl);
+    EXPECT_TRUE(root->GetComponent<Wired>()->sawTarget);
+}
+
+TEST_F(LifecycleTest, InactiveObjectStartsOnTheFirstFrameItIsActive) {
+    auto* go = scene.CreateObject("a");
+    go->SetActive(false);
+    go->AddComponent<Probe>("a");
+    scene.Step(1.0 / 60);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.create"}));
+    go->SetActive(true);
+    scene.Step(1.0 / 60);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.create", "a.enable", "a.start"}));
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
+    auto* go = scene.CreateObject("a");
+    go->AddComponent<Probe>("a");
+    scene.Step(1.0 / 60);
+    g_calls.clear();
+    go->Destroy();
+    EXPECT_EQ(scene.Find("a"), go);  // still there until the frame ends
+    scene.Step(1.0 / 60);
+    EXPECT_EQ(scene.Find("a"), nullptr);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.disable", "a.destroy"}));
+}
+
+TEST_F(LifecycleTest, PauseAndQuitReachEveryComponentInCreationOrder) {
+    scene.CreateObject("a")->AddComponent<Probe>("a");
+    scene.CreateObject("b")->AddComponent<Probe>("b");
+    g_calls.clear();
+    scene.BroadcastPause(true);
+    scene.BroadcastPause(false);
+    scene.BroadcastQuit();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.pause", "b.pause", "a.resume", "b.resume",
+                                                 "a.quit", "b.quit"}));
+}
+
+TEST_F(LifecycleTest, AHookThatChangesTheTreeDoesNotBreakTheWalk) {
+    // Disabling the parent makes one child destroy its sibling and reparent itself.
+    struct Meddler : eng::Component {
+        eng::GameObject* victim = nullptr;
+        void OnDisable() override {
+            victim->Destroy();
+            victim->SetActive(false);
+            transform()->SetParent(nullptr);
+        }
+    };
+    auto* parent = scene.CreateObject("p");
+    auto* a = scene.CreateObject("a", parent->transform());
+    auto* b = scene.CreateObject("b", parent->transform());
+    b->AddComponent<Probe>("b");
+    a->AddComponent<Meddler>()->victim = b;
+    parent->SetActive(false);
+    scene.Step(1.0 / 60);
+    EXPECT_EQ(scene.Find("p/b"), nullptr);
+    EXPECT_NE(scene.Find("a"), nullptr);
+}
+
+TEST_F(LifecycleTest, MessagesReachTheNamedObject) {
+    struct Receiver : eng::Component {
+        std::string got;
+        bool ReceiveMessage(std::string_view method, const std::string& arg) override {
+            if (method != "ReceiveURI") return false;
+            got = arg;
+            return true;
+        }
+    };
+    auto* r = scene.CreateObject("DeepLink")->AddComponent<Receiver>();
+    EXPECT_TRUE(scene.SendMessageTo("DeepLink", "ReceiveURI", "pawnroll://x"));
+    EXPECT_EQ(r->got, "pawnroll://x");
+    EXPECT_FALSE(scene.SendMessageTo("Nobody", "ReceiveURI", "x"));
+}
+
+TEST(TransformTest, PathsSiblingOrderAndWorldPositions) {
+    eng::Scene scene;
+    auto* root = scene.CreateObject("Canvas");
+    auto* a = scene.CreateObject("a", root->transform());
+    auto* b = scene.CreateObject("b", root->transform());
+    root->transform()->SetLocalPosition({10, 0, 0});
+    root->transform()->SetLocalScale({2, 2, 2});
+    a->transform()->SetLocalPosition({1, 1, 0});
+    EXPECT_EQ(scene.Find("Canvas/a"), a);
+    EXPECT_EQ(a->transform()->position(), (eng::Vec3{12, 2, 0}));
+    a->transform()->SetAsLastSibling();
+    EXPECT_EQ(root->transform()->GetChild(1), a->transform());
+    EXPECT_EQ(b->transform()->GetSiblingIndex(), 0);
+    b->transform()->SetPosition({0, 0, 0});
+    EXPECT_EQ(b->transform()->localPosition(), (eng::Vec3{-5, 0, 0}));
+    eng::Quat odd{0.2f, -0.7f, -0.2f, 0.7f};
+    a->transform()->SetLocalRotation(odd);
+    EXPECT_EQ(a->transform()->localRotation(), odd);  // kept as given
+}
+
+TEST(ResourcesTest, CachesLoadsAndUnloadsWhatNothingHolds) {
+    eng::Resources::Clear();
+    eng::Resources::Register("Config", [] { return std::make_shared<eng::Resource>(); });
+    auto first = eng::Resources::LoadAny("Config");
+    auto again = eng::Resources::LoadAny("Config");
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(eng::Resources::LoadCount(), 1u);
+    EXPECT_EQ(eng::Resources::LoadAny("Missing"), nullptr);
+    EXPECT_EQ(eng::Resources::UnloadUnusedAssets(), 0u);
+    first.reset();
+    again.reset();
+    EXPECT_EQ(eng::Resources::UnloadUnusedAssets(), 1u);
+    eng::Resources::LoadAny("Config");
+    EXPECT_EQ(eng::Resources::LoadCount(), 2u);
+    eng::Resources::Clear();
+}
+
+}  // namespace
