@@ -1,0 +1,34 @@
+#pragma once
+// A backend runs the frame loop's outside half: it measures the frame, turns input into
+// taps and pause/quit, and presents the frame. `headless` is exact and silent; `sdl` is a
+// window with OpenGL ES and sound.
+#include <memory>
+#include <string>
+
+#include "engine/scene.h"
+
+namespace plat {
+class Mixer;
+}
+
+namespace app {
+
+class Backend {
+  public:
+    virtual ~Backend() = default;
+    // Opens the window / device. False with a reason when it cannot.
+    virtual bool Init(std::string* error) = 0;
+    // The sound device for the engine's audio sources.
+    virtual plat::Mixer* GetMixer() = 0;
+    // Called once the scene exists: the backend posts taps, pause and quit into it.
+    virtual void Attach(eng::Scene* scene) = 0;
+    // Blocks as needed to keep the target frame rate; returns the frame's real time in
+    // seconds (capped), after pumping input.
+    virtual double BeginFrame() = 0;
+    // Draws the scene (nothing headless).
+    virtual void Present() = 0;
+    // The window was closed.
+    virtual bool CloseRequested() const = 0;
+};
+
+}  // namespace app
