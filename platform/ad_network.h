@@ -79,17 +79,14 @@ class AdNetwork {
 
   protected:
     struct Queued {
-        Event event = Event::RewardedOpened;
+        explicit Queued(Event e) : event(e) {}
+        Event event;
         bool available = false;
         AdPlacementInfo placement;
         AdError error;
     };
     void Post(Queued event) { queue_.push_back(std::move(event)); }
-    void Post(Event event) {
-        Queued q;
-        q.event = event;
-        queue_.push_back(std::move(q));
-    }
+    void Post(Event event) { queue_.push_back(Queued(event)); }
     size_t QueuedCount() const { return queue_.size(); }
 
   private:

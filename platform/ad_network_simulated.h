@@ -52,6 +52,7 @@ class AdNetworkSimulated final : public AdNetwork {
     void TapAd();  // a click on the ad itself
 
   private:
+    bool RefuseShow(Event failed, bool ready);  // queues the failure when it cannot show
     void Show(AdKind kind, const std::string& placement);
     void StartRewardedLoad() { rewardedLoadLeft_ = config_.loadSeconds; }
     bool Fills(double rate);

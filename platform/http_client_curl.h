@@ -25,8 +25,9 @@ class HttpClientCurl final : public HttpClient {
     void Poll() override;
     size_t Pending() const override { return transfers_.size(); }
 
+    struct Transfer;  // one request in flight; opaque outside the .cpp
+
   private:
-    struct Transfer;
     HttpRequestId Start(const std::string& url, const std::string* content_type,
                         const std::string* body, const HttpOptions& options, HttpCallback done);
 
