@@ -1,0 +1,34 @@
+#include "app/backend_factory.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/backend_headless.h"
+#include "app/game_runner.h"
+
+namespace app {
+
+bool DesktopAvailable() {
+#ifdef PAWNROLL_HAS_DESKTOP
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && *driver) return true;  // e.g. offscreen
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wl && *wl);
+#else
+    return false;
+#endif
+}
+
+std::unique_ptr<Backend> MakeBackend(const AppOptions& options) {
+    (void)options;
+    return std::make_unique<BackendHeadless>();
+}
+
+bool WriteScreenshot(GameRunner&, const std::string&) {
+    std::fprintf(stderr, "pawnroll: screenshots need the window backend\n");
+    return false;
+}
+
+}  // namespace app

@@ -1,0 +1,254 @@
+#include "app/driver.h"
+
+#include <cmath>
+#include <iostream>
+
+#include "app/game_runner.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/ui.h"
+#include "platform/clock.h"
+
+namespace app {
+namespace {
+
+using Json = Driver::Json;
+
+Json Vec(const eng::Vec3& v) {
+    return Json::array({v.x, v.y, v.z});
+}
+Json QuatJson(const eng::Quat& q) {
+    return Json::array({q.x, q.y, q.z, q.w});
+}
+Json ColorJson(const eng::Color& c) {
+    return Json::array({c.r, c.g, c.b, c.a});
+}
+
+// A whole number >= 0 from the request, or an error text.
+std::string Count(const Json& req, const char* key, long long& out) {
+    if (!req.contains(key)) return std::string("missing \"") + key + "\"";
+    const Json& v = req[key];
+    if (!v.is_number_integer()) return std::string("\"") + key + "\" must be a whole number";
+    out = v.get<long long>();
+    if (out < 0) return std::string("\"") + key + "\" must not be negative";
+    if (out > 10'000'000) return std::string("\"") + key + "\" is too large (at most 10000000)";
+    return {};
+}
+
+std::string Text(const Json& req, const char* key, std::string& out) {
+    if (!req.contains(key) || !req[key].is_string())
+        return std::string("missing text \"") + key + "\"";
+    out = req[key].get<std::string>();
+    return {};
+}
+
+}  // namespace
+
+Driver::Driver(GameRunner& runner) : runner_(runner) {
+    AddCommand("frames", [this](const Json& req, Json& out) {
+        long long n = 0;
+        if (auto e = Count(req, "n", n); !e.empty()) return e;
+        AdvanceFrames(n);
+        out["frame"] = eng::Time::frameCount();
+        return std::string();
+    });
+    AddCommand("wait", [this](const Json& req, Json& out) {
+        if (!req.contains("seconds") || !req["seconds"].is_number())
+            return std::string("missing number \"seconds\"");
+        double s = req["seconds"].get<double>();
+        if (!(s >= 0) || s > 100000) return std::string("\"seconds\" must be 0 to 100000");
+        // Real seconds at the headless frame rate, rounded to the nearest frame.
+        AdvanceFrames(std::llround(s * 60.0));
+        out["frame"] = eng::Time::frameCount();
+        return std::string();
+    });
+    AddCommand("state", [this](const Json&, Json& out) {
+        out["frame"] = eng::Time::frameCount();
+        out["time"] = eng::Time::time();
+        out["realtime"] = eng::Time::realtimeSinceStartup();
+        out["timeScale"] = eng::Time::timeScale();
+        out["objects"] = runner_.scene().ObjectCount();
+        for (auto& [name, provider] : state_)
+            out[name] = provider();
+        Json log = Json::array();
+        for (auto& line : eng::Log::TakeLines())
+            log.push_back(line);
+        out["log"] = log;
+        return std::string();
+    });
+    AddCommand("find", [this](const Json& req, Json& out) {
+        std::string path, err;
+        if (auto e = Text(req, "path", path); !e.empty()) return e;
+        eng::GameObject* go = Lookup(path, &err);
+        if (!go) return err;
+        out["object"] = Describe(go);
+        return std::string();
+    });
+    AddCommand("tap", [this](const Json& req, Json& out) {
+        std::string path, err;
+        if (auto e = Text(req, "path", path); !e.empty()) return e;
+        eng::GameObject* go = Lookup(path, &err);
+        if (!go) return err;
+        if (std::string why = WhyNotTappable(go); !why.empty())
+            return "cannot tap " + path + ": " + why;
+        eng::Scene& scene = runner_.scene();
+        eng::Vec2 at = eng::RectOf(go->transform()).Center();
+        // Taps are input: delivered at the start of the next frame.
+        scene.Post([&scene, at] { eng::TapAt(scene, at); });
+        AdvanceFrames(1);
+        out["frame"] = eng::Time::frameCount();
+        return std::string();
+    });
+    AddCommand("clock", [this](const Json& req, Json& out) {
+        plat::LocalClockFake* clock = runner_.FakeClock();
+        if (!clock) return std::string("the clock can only be set in a headless run");
+        if (req.contains("set")) {
+            if (!req["set"].is_string()) return std::string("\"set\" must be a date text");
+            auto t = plat::DateTime::Parse(req["set"].get<std::string>());
+            if (!t) return std::string("\"set\" is not a date YYYY-MM-DDTHH:MM:SS[.fffffff]");
+            clock->Set(*t);
+        } else if (req.contains("advance")) {
+            if (!req["advance"].is_number()) return std::string("\"advance\" must be seconds");
+            clock->Advance(req["advance"].get<double>());
+        } else if (!req.contains("get")) {
+            return std::string("clock needs \"set\", \"advance\" or \"get\"");
+        }
+        out["now"] = clock->Now().ToText();
+        return std::string();
+    });
+    for (bool paused : {true, false}) {
+        AddCommand(paused ? "pause" : "resume", [this, paused](const Json&, Json& out) {
+            eng::Scene& scene = runner_.scene();
+            scene.Post([&scene, paused] { scene.BroadcastPause(paused); });
+            AdvanceFrames(1);
+            out["frame"] = eng::Time::frameCount();
+            return std::string();
+        });
+    }
+    AddCommand("quit", [this](const Json&, Json&) {
+        runner_.Quit();
+        finished_ = true;
+        return std::string();
+    });
+}
+
+void Driver::AddCommand(const std::string& name, Command command) {
+    commands_[name] = std::move(command);
+}
+
+void Driver::AddState(const std::string& name, std::function<Json()> provider) {
+    state_.emplace_back(name, std::move(provider));
+}
+
+void Driver::AdvanceFrames(long long n) {
+    for (long long i = 0; i < n && !runner_.Quitting(); ++i)
+        runner_.Frame();
+}
+
+eng::GameObject* Driver::Lookup(const std::string& path, std::string* error) const {
+    eng::Scene& scene = runner_.scene();
+    if (eng::GameObject* go = scene.Find(path); go && !go->destroyPending()) return go;
+    if (path.find('/') == std::string::npos) {
+        auto all = scene.FindAllNamed(path);
+        if (all.size() == 1) return all.front();
+        if (all.size() > 1) {
+            *error = "more than one object is named " + path + "; give its path";
+            return nullptr;
+        }
+    }
+    *error = "no object at " + path;
+    return nullptr;
+}
+
+Json Driver::Describe(eng::GameObject* go) {
+    Json o;
+    eng::Transform* t = go->transform();
+    o["path"] = go->Path();
+    o["active"] = go->activeInHierarchy();
+    o["activeSelf"] = go->activeSelf();
+    o["position"] = Vec(t->position());
+    o["localPosition"] = Vec(t->localPosition());
+    o["rotation"] = QuatJson(t->localRotation());
+    o["scale"] = Vec(t->localScale());
+    if (t->size().x > 0 || t->size().y > 0) {
+        eng::CanvasRect r = eng::RectOf(t);
+        o["rect"] = Json::array({r.x0, r.y0, r.x1, r.y1});
+    }
+    Json children = Json::array();
+    for (eng::Transform* c : t->children())
+        children.push_back(c->gameObject()->name());
+    o["children"] = children;
+    if (auto* text = go->GetComponent<eng::Text>()) {
+        o["text"] = text->text;
+        o["plainText"] = text->PlainText();
+    }
+    if (auto* img = go->GetComponent<eng::Image>()) o["sprite"] = img->SpriteName();
+    if (auto* g = go->GetComponent<eng::Graphic>()) {
+        o["color"] = ColorJson(g->color);
+        o["alpha"] = g->EffectiveAlpha();
+    }
+    if (auto* cg = go->GetComponent<eng::CanvasGroup>()) {
+        o["groupAlpha"] = cg->alpha;
+        o["blocksRaycasts"] = cg->blocksRaycasts;
+    }
+    if (auto* s = go->GetComponent<eng::Slider>()) o["value"] = s->value();
+    if (auto* tg = go->GetComponent<eng::Toggle>()) o["isOn"] = tg->isOn();
+    if (auto* b = go->GetComponent<eng::Button>()) o["interactable"] = b->interactable;
+    o["tappable"] = WhyNotTappable(go).empty();
+    return o;
+}
+
+std::string Driver::WhyNotTappable(eng::GameObject* go) {
+    if (!go->activeInHierarchy()) return "it is inactive";
+    if (go->transform()->size().x <= 0 || go->transform()->size().y <= 0)
+        return "it is not a widget on the canvas";
+    if (!eng::CatchesTaps(go)) return "a canvas group above it does not catch taps";
+    if (auto* g = go->GetComponent<eng::Graphic>(); g && g->EffectiveAlpha() <= 0.001f)
+        return "it is transparent";
+    eng::Vec2 at = eng::RectOf(go->transform()).Center();
+    eng::GameObject* hit = eng::HitTest(go->scene(), at);
+    if (!hit) return "nothing under its centre catches taps";
+    // The tap must land on the widget itself, something inside it, or something that
+    // passes the tap up to it.
+    if (hit != go && !hit->transform()->IsChildOf(go->transform()) &&
+        !go->transform()->IsChildOf(hit->transform()))
+        return "it is covered by " + hit->Path();
+    return {};
+}
+
+std::string Driver::Handle(const std::string& line) {
+    Json req;
+    try {
+        req = Json::parse(line);
+    } catch (const std::exception& e) {
+        return Json{{"ok", false}, {"error", std::string("not JSON: ") + e.what()}}.dump();
+    }
+    if (!req.is_object() || !req.contains("cmd") || !req["cmd"].is_string())
+        return Json{{"ok", false}, {"error", "a request is an object with a text \"cmd\""}}.dump();
+    std::string cmd = req["cmd"].get<std::string>();
+    auto it = commands_.find(cmd);
+    if (it == commands_.end())
+        return Json{{"ok", false}, {"error", "unknown command: " + cmd}}.dump();
+    Json out;
+    out["ok"] = true;
+    std::string error;
+    try {
+        error = it->second(req, out);
+    } catch (const std::exception& e) {
+        error = std::string("failed: ") + e.what();
+    }
+    if (!error.empty()) return Json{{"ok", false}, {"error", error}}.dump();
+    return out.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+int Driver::Run(std::istream& in, std::ostream& out) {
+    std::string line;
+    while (!finished_ && std::getline(in, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        out << Handle(line) << '\n' << std::flush;
+    }
+    if (!finished_) runner_.Quit();
+    return 0;
+}
+
+}  // namespace app

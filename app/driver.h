@@ -1,0 +1,52 @@
+#pragma once
+// The automation driver: one JSON request per line in, one JSON response per line out.
+// See docs/driver.md for the protocol.
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace eng {
+class GameObject;
+}
+
+namespace app {
+
+class GameRunner;
+
+class Driver {
+  public:
+    using Json = nlohmann::ordered_json;
+    // A command's handler: fills `out` (the "ok" field is added) or returns an error text.
+    using Command = std::function<std::string(const Json& request, Json& out)>;
+
+    explicit Driver(GameRunner& runner);
+
+    // Handles one request line; returns the response line (without the newline).
+    std::string Handle(const std::string& line);
+    // Reads requests until end of input or `quit`; returns the exit code.
+    int Run(std::istream& in, std::ostream& out);
+    bool Finished() const { return finished_; }
+
+    void AddCommand(const std::string& name, Command command);
+    // Adds a field to every `state` answer.
+    void AddState(const std::string& name, std::function<Json()> provider);
+
+    // What a player could see of an object, for `find`.
+    static Json Describe(eng::GameObject* go);
+    // Why a player could not tap it, or "" when a tap would reach it.
+    static std::string WhyNotTappable(eng::GameObject* go);
+    // An object by path from the root, or by a name only one object bears.
+    eng::GameObject* Lookup(const std::string& path, std::string* error) const;
+
+    void AdvanceFrames(long long n);
+
+  private:
+    GameRunner& runner_;
+    std::map<std::string, Command> commands_;
+    std::vector<std::pair<std::string, std::function<Json()>>> state_;
+    bool finished_ = false;
+};
+
+}  // namespace app

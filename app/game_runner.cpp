@@ -1,0 +1,178 @@
+#include "app/game_runner.h"
+
+#include <chrono>
+
+#include "content/content.h"
+#include "content/settings_defaults.h"
+#include "engine/log.h"
+#include "platform/ad_id_desktop.h"
+#include "platform/ad_id_scripted.h"
+#include "platform/ad_network_scripted.h"
+#include "platform/ad_network_simulated.h"
+#include "platform/attribution_sdk_desktop.h"
+#include "platform/attribution_sdk_scripted.h"
+#include "platform/deep_link_plugin.h"
+#include "platform/http_client_curl.h"
+#include "platform/java_bridge.h"
+#include "platform/mixer.h"
+#include "platform/settings.h"
+#include "platform/url_opener_desktop.h"
+#include "platform/url_opener_recording.h"
+
+namespace app {
+
+GameRunner::GameRunner(AppOptions options) : options_(std::move(options)) {}
+
+GameRunner::~GameRunner() {
+    // The scene goes first: its components still point at the services.
+    scene_.reset();
+}
+
+bool GameRunner::MakeServices(std::string* error) {
+    std::string err;
+    auto folder = plat::DataFolder::Open(options_.dataDir, &err);
+    if (!folder) {
+        *error = err;
+        return false;
+    }
+    dataFolder_ = std::make_unique<plat::DataFolder>(*folder);
+
+    settings_ = std::make_unique<plat::Settings>(DefaultSettings());
+    std::vector<std::string> warnings;
+    if (!settings_->ApplyFile(dataFolder_->File("settings.json"), &warnings, &err)) {
+        *error = err;
+        return false;
+    }
+    for (const auto& w : warnings)
+        eng::Log::Warning(w);
+    for (const auto& s : options_.sets)
+        if (!settings_->ApplyOverride(s, &err)) {
+            *error = err;
+            return false;
+        }
+
+    if (Headless()) {
+        plat::DateTime start = plat::LocalClockReal().Now();
+        if (!options_.clock.empty()) {
+            auto t = plat::DateTime::Parse(options_.clock);
+            if (!t) {
+                *error = "--clock: not a date and time of the form YYYY-MM-DDTHH:MM:SS: " +
+                         options_.clock;
+                return false;
+            }
+            start = *t;
+        }
+        auto fake = std::make_unique<plat::LocalClockFake>(start);
+        fakeClock_ = fake.get();
+        clock_ = std::move(fake);
+    } else {
+        clock_ = std::make_unique<plat::LocalClockReal>();
+    }
+    uint64_t seed =
+        options_.seedGiven
+            ? options_.seed
+            : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    if (Headless() && !options_.seedGiven) seed = 1;
+    random_.Seed(seed);
+
+    http_ = std::make_unique<plat::HttpClientCurl>();
+    javaBridge_ = std::make_unique<plat::JavaBridge>();
+    if (Headless()) {
+        auto ads = std::make_unique<plat::AdNetworkScripted>();
+        scriptedAds_ = ads.get();
+        ads_ = std::move(ads);
+        auto attribution = std::make_unique<plat::AttributionSdkScripted>();
+        scriptedAttribution_ = attribution.get();
+        attribution_ = std::move(attribution);
+        auto adId = std::make_unique<plat::AdIdProviderScripted>();
+        scriptedAdId_ = adId.get();
+        adId_ = std::move(adId);
+        auto urls = std::make_unique<plat::UrlOpenerRecording>();
+        recordingUrls_ = urls.get();
+        urlOpener_ = std::move(urls);
+    } else {
+        ads_ = std::make_unique<plat::AdNetworkSimulated>(
+            plat::SimulatedAdConfig::FromSettings(*settings_), seed ^ 0x5eedULL);
+        plat::AttributionDesktopOptions o;
+        o.dataDir = dataFolder_->Path();
+        o.collectorUrl = settings_->GetString("collector_url");
+        o.network = settings_->GetOptional("attribution_network");
+        o.http = http_.get();
+        o.clock = clock_.get();
+        o.warn = [](const std::string& m) { eng::Log::Warning(m); };
+        attribution_ = std::make_unique<plat::AttributionSdkDesktop>(std::move(o));
+        adId_ = std::make_unique<plat::AdIdProviderDesktop>(
+            dataFolder_->Path(), settings_->GetOptional("advertising_id"));
+        urlOpener_ = std::make_unique<plat::UrlOpenerDesktop>();
+    }
+    return true;
+}
+
+bool GameRunner::Init(std::unique_ptr<Backend> backend, std::string* error) {
+    backend_ = std::move(backend);
+    if (!MakeServices(error)) return false;
+    if (!backend_->Init(error)) return false;
+
+    plat::Services services;
+    services.clock = clock_.get();
+    services.random = &random_;
+    services.dataFolder = dataFolder_.get();
+    services.mixer = backend_->GetMixer();
+    services.settings = settings_.get();
+    services.http = http_.get();
+    services.ads = ads_.get();
+    services.attribution = attribution_.get();
+    services.adId = adId_.get();
+    services.javaBridge = javaBridge_.get();
+    services.urlOpener = urlOpener_.get();
+    scene_ = std::make_unique<eng::Scene>(services);
+    eng::Scene* scene = scene_.get();
+
+    deepLinks_ = std::make_unique<plat::DeepLinkPlugin>(
+        options_.uris,
+        [scene](const std::string& object, const std::string& message, const std::string& uri) {
+            scene->SendMessageTo(object, message, uri);
+        });
+    deepLinks_->Register(*javaBridge_);
+
+    // Platform answers reach the game at the start of a frame, in this order.
+    plat::Mixer* mixer = services.mixer;
+    scene->AddPoller([mixer] { mixer->Advance(eng::Time::unscaledDeltaTime()); });
+    scene->AddPoller([this] { http_->Poll(); });
+    scene->AddPoller([this] { ads_->Poll(); });
+    scene->AddPoller([this] { attribution_->Poll(); });
+    scene->AddPoller([this] { adId_->Poll(); });
+    scene->AddPoller([this] { deepLinks_->Poll(); });
+
+    backend_->Attach(scene);
+    content::RegisterAll(content::ResourceDir());
+    if (!content::BuildMainScene(*scene)) {
+        *error = "the main scene could not be built";
+        return false;
+    }
+    return true;
+}
+
+void GameRunner::Frame() {
+    double dt = backend_->BeginFrame();
+    if (fakeClock_) fakeClock_->Advance(dt);
+    scene_->Step(dt);
+    backend_->Present();
+}
+
+void GameRunner::Quit() {
+    if (quitting_) return;
+    quitting_ = true;
+    scene_->BroadcastQuit();
+}
+
+int GameRunner::Run(int maxFrames) {
+    for (int n = 0; !quitting_ && (maxFrames < 0 || n < maxFrames); ++n) {
+        Frame();
+        if (backend_->CloseRequested()) break;
+    }
+    Quit();
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,88 @@
+#pragma once
+// Owns one running game: its outside services for the chosen backend, the scene built from
+// content/, and the frame loop.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_options.h"
+#include "app/backend.h"
+#include "engine/scene.h"
+#include "platform/clock.h"
+#include "platform/data_folder.h"
+#include "platform/random.h"
+#include "platform/services.h"
+
+namespace plat {
+class AdNetworkScripted;
+class AttributionSdkScripted;
+class AdIdProviderScripted;
+class DeepLinkPlugin;
+class UrlOpenerRecording;
+class HttpClient;
+class Settings;
+class JavaBridge;
+class AdNetwork;
+class AttributionSdk;
+class AdIdProvider;
+class UrlOpener;
+class PhysicsWorld;
+}  // namespace plat
+
+namespace app {
+
+class GameRunner {
+  public:
+    explicit GameRunner(AppOptions options);
+    ~GameRunner();
+
+    // Makes the services, registers the content and builds the main scene.
+    bool Init(std::unique_ptr<Backend> backend, std::string* error);
+    // One frame: measure, (headless) move the fake clock with it, step, present.
+    void Frame();
+    // Frames until the window closes or the game quits; returns the exit code.
+    int Run(int maxFrames = -1);
+    // The app quitting: every component hears it (the record is saved).
+    void Quit();
+    bool Quitting() const { return quitting_; }
+
+    eng::Scene& scene() { return *scene_; }
+    Backend& backend() { return *backend_; }
+    const AppOptions& options() const { return options_; }
+    bool Headless() const { return options_.backend == "headless"; }
+    const plat::DataFolder& dataFolder() const { return *dataFolder_; }
+
+    // The scriptable services of a headless run (null on the desktop).
+    plat::LocalClockFake* FakeClock() { return fakeClock_; }
+    plat::AdNetworkScripted* ScriptedAds() { return scriptedAds_; }
+    plat::AttributionSdkScripted* ScriptedAttribution() { return scriptedAttribution_; }
+    plat::AdIdProviderScripted* ScriptedAdId() { return scriptedAdId_; }
+    plat::UrlOpenerRecording* RecordingUrls() { return recordingUrls_; }
+    plat::DeepLinkPlugin* DeepLinks() { return deepLinks_.get(); }
+
+  private:
+    bool MakeServices(std::string* error);
+
+    AppOptions options_;
+    std::unique_ptr<Backend> backend_;
+    std::unique_ptr<plat::LocalClock> clock_;
+    plat::LocalClockFake* fakeClock_ = nullptr;
+    plat::Random random_;
+    std::unique_ptr<plat::DataFolder> dataFolder_;
+    std::unique_ptr<plat::Settings> settings_;
+    std::unique_ptr<plat::HttpClient> http_;
+    std::unique_ptr<plat::AdNetwork> ads_;
+    plat::AdNetworkScripted* scriptedAds_ = nullptr;
+    std::unique_ptr<plat::AttributionSdk> attribution_;
+    plat::AttributionSdkScripted* scriptedAttribution_ = nullptr;
+    std::unique_ptr<plat::AdIdProvider> adId_;
+    plat::AdIdProviderScripted* scriptedAdId_ = nullptr;
+    std::unique_ptr<plat::JavaBridge> javaBridge_;
+    std::unique_ptr<plat::DeepLinkPlugin> deepLinks_;
+    std::unique_ptr<plat::UrlOpener> urlOpener_;
+    plat::UrlOpenerRecording* recordingUrls_ = nullptr;
+    std::unique_ptr<eng::Scene> scene_;
+    bool quitting_ = false;
+};
+
+}  // namespace app

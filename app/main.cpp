@@ -1,0 +1,49 @@
+// pawnroll: the window game, the headless demo, the automation driver, and `save` commands.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "app/app_options.h"
+#include "app/backend_factory.h"
+#include "app/demo.h"
+#include "app/driver.h"
+#include "app/driver_state.h"
+#include "app/game_runner.h"
+#include "app/save_command.h"
+#include "engine/log.h"
+
+int main(int argc, char** argv) {
+    int exitCode = 0;
+    auto options = app::ParseOptions(argc, argv, exitCode);
+    if (!options) return exitCode;
+    if (options->saveArgs)
+        return app::RunSaveCommand(*options->saveArgs, std::cin, std::cout, std::cerr);
+
+    if (options->backend == "sdl" && !app::DesktopAvailable()) {
+        std::fprintf(stderr,
+                     "pawnroll: no display here (or no desktop build); running the headless "
+                     "demo instead\n");
+        options->backend = "headless";
+    }
+    if (options->drive) {
+        // The driver owns standard output; log lines stay on stderr only when asked for.
+        eng::Log::SetEcho(std::getenv("PAWNROLL_LOG_ECHO") != nullptr);
+    }
+
+    app::GameRunner runner(*options);
+    std::string error;
+    if (!runner.Init(app::MakeBackend(*options), &error)) {
+        std::fprintf(stderr, "pawnroll: %s\n", error.c_str());
+        return 1;
+    }
+    if (options->drive) {
+        app::Driver driver(runner);
+        app::AddGameDriverHooks(driver, runner);
+        return driver.Run(std::cin, std::cout);
+    }
+    if (runner.Headless()) return app::RunHeadlessDemo(runner, std::cout);
+    int code = runner.Run(options->frames);
+    if (!options->screenshot.empty() && !app::WriteScreenshot(runner, options->screenshot))
+        return 1;
+    return code;
+}

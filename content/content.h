@@ -1,0 +1,19 @@
+#pragma once
+// Everything a level editor would hold: resources registered by path, and the main scene.
+#include <string>
+
+namespace eng {
+class GameObject;
+class Scene;
+}  // namespace eng
+
+namespace content {
+
+// The folder of generated art and sounds (the build's res/ unless PAWNROLL_RES is set).
+std::string ResourceDir();
+// Registers every resource loader: tuning table, templates, sprites, atlases, clips.
+void RegisterAll(const std::string& resDir);
+// Builds the game's main scene; its creation hooks have run when this returns.
+eng::GameObject* BuildMainScene(eng::Scene& scene);
+
+}  // namespace content
