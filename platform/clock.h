@@ -19,13 +19,19 @@ class LocalClockReal final : public LocalClock {
 // Set and moved by hand; the headless game also moves it with the frames' real time.
 class LocalClockFake final : public LocalClock {
   public:
-    explicit LocalClockFake(DateTime start) : now_(start) {}
-    DateTime Now() const override { return now_; }
-    void Set(DateTime t) { now_ = t; }
-    void Advance(double seconds) { now_ = now_.AddSeconds(seconds); }
+    explicit LocalClockFake(DateTime start) : base_(start) {}
+    DateTime Now() const override { return base_.AddSeconds(elapsed_); }
+    void Set(DateTime t) {
+        base_ = t;
+        elapsed_ = 0;
+    }
+    // Frame times are summed exactly and rounded to the tick only when read, so that 60
+    // frames of 1/60 s make exactly one second.
+    void Advance(double seconds) { elapsed_ += seconds; }
 
   private:
-    DateTime now_;
+    DateTime base_;
+    double elapsed_ = 0;
 };
 
 }  // namespace plat
