@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "content/art_resources.h"
+
 namespace content {
 
 std::string ResourceDir() {
@@ -18,7 +20,7 @@ std::string ResourceDir() {
 }
 
 void RegisterAll(const std::string& resDir) {
-    (void)resDir;
+    RegisterArt(resDir);
 }
 
 }  // namespace content
