@@ -47,6 +47,8 @@ class PanelManager : public eng::Component {
     eng::GameObject* Lookup(int32_t key);
     eng::GameObject* CreateFromTemplate(PanelType panel, const std::string& path);
     bool InStack(const PanelBase* panel) const;
-    void Push(PanelBase* panel);
     eng::Routine DelayedShow(PanelType panel, double seconds);
+
+    // The panel script found in each created object, so its going away clears the entry.
+    std::map<int32_t, PanelBase*> scripts_;
 };
