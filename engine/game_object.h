@@ -83,6 +83,7 @@ class GameObject {
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool destroyPending_ = false;
+    bool removing_ = false;  // being removed at the end of this frame
 };
 
 }  // namespace eng

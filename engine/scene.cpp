@@ -139,36 +139,44 @@ void Scene::MarkDestroy(GameObject* go) {
 }
 
 void Scene::RemoveDestroyed() {
+    // Hooks may destroy more objects; those are handled in the next round of the loop.
     while (!destroyQueue_.empty()) {
         std::vector<GameObject*> queue;
         queue.swap(destroyQueue_);
+        std::vector<GameObject*> dying;
         for (GameObject* root : queue) {
-            std::vector<GameObject*> objects;
-            CollectSubtree(root, objects);
-            for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
-                for (size_t i = (*it)->components_.size(); i-- > 0;) {
-                    Component* c = (*it)->components_[i].get();
-                    if (c->enabled_) {
-                        c->enabled_ = false;
-                        c->OnDisable();
-                    }
-                    routines_.StopAll(c);
-                }
-            }
-            for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-                for (size_t i = (*it)->components_.size(); i-- > 0;) {
-                    Component* c = (*it)->components_[i].get();
-                    c->OnDestroy();
-                    routines_.StopAll(c);
-                }
-            root->transform_.DetachFromParent();
-            auto gone = [](Component* c) { return c->gameObject()->destroyPending_; };
-            std::erase_if(components_, gone);
-            std::erase_if(pendingStart_, gone);
-            std::erase_if(pendingCreate_, gone);
-            std::erase_if(physics_, gone);
-            std::erase_if(objects_, [](const auto& o) { return o->destroyPending_; });
+            if (root->removing_) continue;  // inside another root destroyed this round
+            size_t first = dying.size();
+            CollectSubtree(root, dying);
+            for (size_t i = first; i < dying.size(); ++i)
+                dying[i]->removing_ = true;
         }
+        for (auto it = dying.rbegin(); it != dying.rend(); ++it) {
+            for (size_t i = (*it)->components_.size(); i-- > 0;) {
+                Component* c = (*it)->components_[i].get();
+                if (c->enabled_) {
+                    c->enabled_ = false;
+                    c->OnDisable();
+                }
+                routines_.StopAll(c);
+            }
+        }
+        for (auto it = dying.rbegin(); it != dying.rend(); ++it)
+            for (size_t i = (*it)->components_.size(); i-- > 0;) {
+                Component* c = (*it)->components_[i].get();
+                c->OnDestroy();
+                routines_.StopAll(c);
+            }
+        for (GameObject* root : queue)
+            if (root->removing_ &&
+                !(root->transform_.parent() && root->transform_.parent()->gameObject()->removing_))
+                root->transform_.DetachFromParent();
+        auto gone = [](Component* c) { return c->gameObject()->removing_; };
+        std::erase_if(components_, gone);
+        std::erase_if(pendingStart_, gone);
+        std::erase_if(pendingCreate_, gone);
+        std::erase_if(physics_, gone);
+        std::erase_if(objects_, [](const auto& o) { return o->removing_; });
     }
 }
 

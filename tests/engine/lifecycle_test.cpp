@@ -181,3 +181,25 @@ TEST(ResourcesTest, CachesLoadsAndUnloadsWhatNothingHolds) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(LifecycleTest, SeveralObjectsDestroyedInOneFrameAndFromHooks) {
+    struct Chain : eng::Component {
+        eng::GameObject* next = nullptr;
+        void OnDestroy() override {
+            if (next) next->Destroy();
+        }
+    };
+    auto* a = scene.CreateObject("a");
+    auto* b = scene.CreateObject("b");
+    auto* child = scene.CreateObject("child", a->transform());
+    auto* c = scene.CreateObject("c");
+    a->AddComponent<Chain>()->next = c;  // destroyed from a hook: goes the same frame
+    child->Destroy();                    // inside a, which is destroyed too
+    a->Destroy();
+    b->Destroy();
+    scene.Step(1.0 / 60);
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+    EXPECT_TRUE(scene.roots().empty());
+}
+}  // namespace
