@@ -139,12 +139,21 @@ bool GameRunner::Init(std::unique_ptr<Backend> backend, std::string* error) {
     plat::Mixer* mixer = services.mixer;
     scene->AddPoller([mixer] { mixer->Advance(eng::Time::unscaledDeltaTime()); });
     scene->AddPoller([this] { http_->Poll(); });
+    if (auto* simulated = dynamic_cast<plat::AdNetworkSimulated*>(ads_.get()))
+        scene->AddPoller([simulated] { simulated->AdvanceTime(eng::Time::unscaledDeltaTime()); });
     scene->AddPoller([this] { ads_->Poll(); });
     scene->AddPoller([this] { attribution_->Poll(); });
     scene->AddPoller([this] { adId_->Poll(); });
     scene->AddPoller([this] { deepLinks_->Poll(); });
 
     backend_->Attach(scene);
+    if (sceneBuilder_) {
+        if (!sceneBuilder_(*scene)) {
+            *error = "the scene could not be built";
+            return false;
+        }
+        return true;
+    }
     content::RegisterAll(content::ResourceDir());
     if (!content::BuildMainScene(*scene)) {
         *error = "the main scene could not be built";

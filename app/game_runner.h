@@ -1,6 +1,7 @@
 #pragma once
 // Owns one running game: its outside services for the chosen backend, the scene built from
 // content/, and the frame loop.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ class GameRunner {
     explicit GameRunner(AppOptions options);
     ~GameRunner();
 
+    // Tests may build a scene of their own instead of the game's main scene.
+    void SetSceneBuilder(std::function<bool(eng::Scene&)> build) {
+        sceneBuilder_ = std::move(build);
+    }
     // Makes the services, registers the content and builds the main scene.
     bool Init(std::unique_ptr<Backend> backend, std::string* error);
     // One frame: measure, (headless) move the fake clock with it, step, present.
@@ -82,6 +87,7 @@ class GameRunner {
     std::unique_ptr<plat::UrlOpener> urlOpener_;
     plat::UrlOpenerRecording* recordingUrls_ = nullptr;
     std::unique_ptr<eng::Scene> scene_;
+    std::function<bool(eng::Scene&)> sceneBuilder_;
     bool quitting_ = false;
 };
 
