@@ -14,8 +14,12 @@ namespace eng {
 constexpr float kCanvasWidth = 1080;
 constexpr float kCanvasHeight = 1920;
 
-// Marks the root of a UI tree.
-class Canvas : public Component {};
+// Marks the root of a UI tree. Canvases draw in sorting order (then scene order); those below
+// zero draw behind the 3D world, as a backdrop.
+class Canvas : public Component {
+  public:
+    int sortingOrder = 0;
+};
 
 // Opacity and tap catching for a whole subtree.
 class CanvasGroup : public Component {

@@ -1,0 +1,163 @@
+#include "app/backend_sdl.h"
+
+#ifdef PAWNROLL_HAS_DESKTOP
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/render_list.h"
+#include "engine/time.h"
+#include "engine/ui.h"
+#include "platform/ad_network_simulated.h"
+#include "platform/image_io.h"
+#include "platform/letterbox.h"
+#include "platform/mixer_sdl.h"
+#include "platform/renderer_gl.h"
+#include "platform/text_ttf_sdl.h"
+#include "platform/window_sdl.h"
+
+namespace app {
+
+namespace {
+// A stalled window must not jump the game forward.
+constexpr double kMaxFrameSeconds = 1.0 / 3.0;
+}  // namespace
+
+BackendSdl::BackendSdl(BackendSdlOptions options) : options_(std::move(options)) {}
+
+BackendSdl::~BackendSdl() {
+    renderer_.reset();  // GL objects go while the context still exists
+    text_.reset();
+    window_.reset();
+    mixer_.reset();
+}
+
+bool BackendSdl::Init(std::string* error) {
+    window_ = std::make_unique<plat::WindowSdl>();
+    plat::WindowOptions wo;
+    wo.width = options_.windowWidth;
+    wo.height = options_.windowHeight;
+    wo.vsync = options_.vsync;
+    if (!window_->Open(wo, error)) return false;
+    text_ = std::make_unique<plat::TextTtfSdl>(options_.fontFile, options_.cjkFontFile);
+    renderer_ = std::make_unique<plat::RendererGl>();
+    if (!renderer_->Init(plat::WindowSdl::Loader(), window_->IsEs(),
+                         text_->Ok() ? text_.get() : nullptr, error))
+        return false;
+    mixer_ = std::make_unique<plat::MixerSdl>();
+    started_ = plat::WindowSdl::Now();
+    return true;
+}
+
+plat::Mixer* BackendSdl::GetMixer() {
+    return mixer_.get();
+}
+
+void BackendSdl::Attach(eng::Scene* scene) {
+    scene_ = scene;
+    ads_ = scene ? dynamic_cast<plat::AdNetworkSimulated*>(scene->services().ads) : nullptr;
+}
+
+bool BackendSdl::Offscreen() const {
+    return window_ && window_->Offscreen();
+}
+
+plat::Vec2 BackendSdl::WindowToCanvas(float x, float y) const {
+    if (!window_) return {};
+    return plat::Letterbox::Fit(window_->width(), window_->height(), eng::kCanvasWidth,
+                                eng::kCanvasHeight)
+        .WindowToCanvas(x, y);
+}
+
+void BackendSdl::InjectTap(float windowX, float windowY) {
+    Handle({plat::WindowEvent::Kind::Tap, windowX, windowY});
+}
+
+void BackendSdl::Handle(const plat::WindowEvent& e) {
+    using K = plat::WindowEvent::Kind;
+    eng::Scene* scene = scene_;
+    switch (e.kind) {
+        case K::Close:
+            closeRequested_ = true;
+            break;
+        case K::Pause:
+        case K::Resume:
+            if (scene) {
+                bool paused = e.kind == K::Pause;
+                scene->Post([scene, paused] { scene->BroadcastPause(paused); });
+            }
+            break;
+        case K::Tap: {
+            if (!scene) break;
+            plat::Vec2 p = WindowToCanvas(e.x, e.y);
+            // While an ad is up it takes every tap; the game underneath sees none.
+            if (plat::AdNetworkSimulated* ads = ads_; ads && ads->Overlay()) {
+                if (plat::AdOverlayLayout::InClose(p))
+                    scene->Post([ads] { ads->TapClose(); });
+                else if (plat::AdOverlayLayout::InAdButton(p))
+                    scene->Post([ads] { ads->TapAd(); });
+                break;
+            }
+            scene->Post([scene, p] { eng::TapAt(*scene, p); });
+            break;
+        }
+    }
+}
+
+double BackendSdl::BeginFrame() {
+    if (!window_) return 0;
+    int fps = eng::Time::targetFrameRate();
+    double now = plat::WindowSdl::Now();
+    if (lastFrame_ >= 0 && fps > 0) {
+        // The limiter: vsync usually does this already.
+        double wait = lastFrame_ + 1.0 / fps - now;
+        if (wait > 0.001) {
+            plat::WindowSdl::Sleep(wait);
+            now = plat::WindowSdl::Now();
+        }
+    }
+    double dt = lastFrame_ < 0 ? 1.0 / (fps > 0 ? fps : 60) : now - lastFrame_;
+    lastFrame_ = now;
+    events_.clear();
+    window_->Poll(events_);
+    for (const plat::WindowEvent& e : events_)
+        Handle(e);
+    return std::clamp(dt, 0.0, kMaxFrameSeconds);
+}
+
+void BackendSdl::Present() {
+    if (!window_ || !renderer_) return;
+    if (scene_) eng::BuildRenderList(*scene_, list_);
+    list_.ad.reset();
+    if (ads_ && ads_->Overlay()) {
+        const plat::AdOverlay& o = *ads_->Overlay();
+        list_.ad = plat::AdOverlayDraw{o.kind == plat::AdKind::Rewarded, o.placement, o.secondsLeft,
+                                       o.canClose};
+    }
+    int w = 0, h = 0;
+    window_->DrawableSize(w, h);
+    renderer_->Draw(list_, w, h, plat::WindowSdl::Now() - started_);
+    // Without a screen nothing else waits for the frame to finish.
+    if (window_->Offscreen()) renderer_->Finish();
+    window_->Swap();
+}
+
+bool BackendSdl::WriteScreenshot(const std::string& path) {
+    if (!window_ || !renderer_) {
+        std::fprintf(stderr, "pawnroll: no window to take a screenshot of\n");
+        return false;
+    }
+    int w = 0, h = 0;
+    window_->DrawableSize(w, h);
+    renderer_->Draw(list_, w, h, plat::WindowSdl::Now() - started_);
+    plat::ImageRgba img;
+    if (!renderer_->ReadPixels(w, h, img) || !plat::WritePng(path, img)) {
+        std::fprintf(stderr, "pawnroll: cannot write the screenshot %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace app
+
+#endif  // PAWNROLL_HAS_DESKTOP

@@ -1,0 +1,69 @@
+#pragma once
+// The window backend: SDL2 window with OpenGL ES, the scene drawn every frame, clicks and
+// touches as taps on the letterboxed canvas, focus loss as a pause, sound through SDL2_mixer,
+// and the simulated ad network's overlay drawn over everything.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/backend.h"
+#include "platform/draw_list.h"
+#include "platform/math.h"
+
+namespace plat {
+class AdNetworkSimulated;
+class MixerSdl;
+class RendererGl;
+class TextTtfSdl;
+class WindowSdl;
+struct WindowEvent;
+}  // namespace plat
+
+namespace app {
+
+struct BackendSdlOptions {
+    int windowWidth = 540, windowHeight = 960;
+    bool vsync = true;
+    std::string fontFile;     // Latin text; empty: DejaVu Sans from the system
+    std::string cjkFontFile;  // glyphs the first font lacks; empty: a system CJK font
+};
+
+class BackendSdl final : public Backend {
+  public:
+    explicit BackendSdl(BackendSdlOptions options = {});
+    ~BackendSdl() override;
+
+    bool Init(std::string* error) override;
+    plat::Mixer* GetMixer() override;
+    void Attach(eng::Scene* scene) override;
+    double BeginFrame() override;
+    void Present() override;
+    bool CloseRequested() const override { return closeRequested_; }
+
+    // Draws the last frame again and writes it as a PNG (window pixels).
+    bool WriteScreenshot(const std::string& path);
+    // What the last Present drew.
+    const plat::DrawList& drawList() const { return list_; }
+    plat::Vec2 WindowToCanvas(float x, float y) const;
+    // A tap at a window point, as a click there would give.
+    void InjectTap(float windowX, float windowY);
+    bool Offscreen() const;
+
+  private:
+    void Handle(const plat::WindowEvent& e);
+
+    BackendSdlOptions options_;
+    std::unique_ptr<plat::WindowSdl> window_;
+    std::unique_ptr<plat::TextTtfSdl> text_;
+    std::unique_ptr<plat::RendererGl> renderer_;
+    std::unique_ptr<plat::MixerSdl> mixer_;
+    eng::Scene* scene_ = nullptr;
+    plat::AdNetworkSimulated* ads_ = nullptr;
+    plat::DrawList list_;
+    std::vector<plat::WindowEvent> events_;
+    double lastFrame_ = -1;
+    double started_ = 0;
+    bool closeRequested_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,199 @@
+#include "engine/render_list.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+#include "engine/render.h"
+#include "engine/scene.h"
+#include "engine/ui.h"
+
+namespace eng {
+
+namespace {
+
+void WorldMatrix(const Transform* t, float out[16], float yStretch, float xzScale) {
+    Quat q = t->rotation().Normalized();
+    Vec3 s = t->lossyScale();
+    Vec3 cx = q.Rotate({1, 0, 0}) * (s.x * xzScale);
+    Vec3 cy = q.Rotate({0, 1, 0}) * (s.y * yStretch);
+    Vec3 cz = q.Rotate({0, 0, 1}) * (s.z * xzScale);
+    Vec3 p = t->position();
+    const Vec3 cols[3] = {cx, cy, cz};
+    for (int c = 0; c < 3; ++c) {
+        out[c * 4 + 0] = cols[c].x;
+        out[c * 4 + 1] = cols[c].y;
+        out[c * 4 + 2] = cols[c].z;
+        out[c * 4 + 3] = 0;
+    }
+    out[12] = p.x;
+    out[13] = p.y;
+    out[14] = p.z;
+    out[15] = 1;
+}
+
+bool Visible(const GameObject* go) {
+    return go->activeSelf() && !go->destroyPending();
+}
+
+unsigned SeedOf(const GameObject* go, int playCount) {
+    auto h = std::hash<const void*>{}(go);
+    return static_cast<unsigned>(h ^ (h >> 32)) * 2654435761u + static_cast<unsigned>(playCount);
+}
+
+// A slider's fill and handle, shaped by its value while the walk is inside the slider.
+struct SliderShape {
+    const Transform* fill;
+    const Transform* handle;
+    CanvasRect area;
+    float value;
+};
+
+class Walker {
+  public:
+    explicit Walker(plat::DrawList& out) : out_(out) {}
+
+    void World(const Transform* t, bool jumping) {
+        const GameObject* go = t->gameObject();
+        if (!Visible(go)) return;
+        if (auto* canvas = go->GetComponent<Canvas>()) {
+            canvases_.push_back({canvas->sortingOrder, t});
+            return;
+        }
+        if (auto* a = go->GetComponent<Animator>(); a && a->GetBool("Jump")) jumping = true;
+        if (!out_.hasCamera)
+            if (auto* cam = go->GetComponent<Camera>()) {
+                out_.hasCamera = true;
+                out_.camera = {t->position(), t->rotation(), cam->fieldOfView,
+                               cam->nearClip, cam->farClip,  cam->background};
+            }
+        if (!haveLight_)
+            if (auto* light = go->GetComponent<Light>()) {
+                haveLight_ = true;
+                out_.light = {t->rotation().Rotate(light->direction), light->color,
+                              light->intensity, light->ambient};
+            }
+        if (auto* mr = go->GetComponent<MeshRenderer>()) {
+            plat::MeshItem& item = out_.meshes.emplace_back();
+            WorldMatrix(t, item.world, jumping ? kHopStretch : 1, jumping ? kHopNarrow : 1);
+            item.mesh = mr->mesh;
+            if (auto m = mr->material()) {
+                item.color = m->color;
+                if (m->mainTexture) item.texture = m->mainTexture->file;
+            } else {
+                item.color = {0.8f, 0.8f, 0.8f, 1};
+            }
+        }
+        if (auto* ps = go->GetComponent<ParticleSystem>(); ps && ps->isPlaying()) {
+            float d = ps->duration > 0 ? ps->duration : 1;
+            out_.particles.push_back({t->position(), std::clamp(ps->Elapsed() / d, 0.0f, 1.0f),
+                                      std::max(0.5f, t->lossyScale().x),
+                                      SeedOf(go, ps->PlayCount()), false});
+        }
+        for (const Transform* c : t->children())
+            World(c, jumping);
+    }
+
+    void Canvases() {
+        std::stable_sort(canvases_.begin(), canvases_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [order, root] : canvases_)
+            Ui(root, 1.0f, order < 0 ? out_.background : out_.ui);
+    }
+
+  private:
+    void Ui(const Transform* t, float alpha, std::vector<plat::UiItem>& dst) {
+        const GameObject* go = t->gameObject();
+        if (!Visible(go)) return;
+        if (auto* g = go->GetComponent<CanvasGroup>()) alpha *= g->alpha;
+        if (alpha <= 0) return;
+        size_t slidersBefore = sliders_.size();
+        if (auto* s = go->GetComponent<Slider>(); s && (s->fillRect || s->handleRect))
+            sliders_.push_back({s->fillRect, s->handleRect, RectOf(t), s->NormalizedValue()});
+
+        CanvasRect rect = RectOf(t);
+        for (const SliderShape& s : sliders_) {
+            if (t == s.fill) rect.x1 = rect.x0 + (rect.x1 - rect.x0) * s.value;
+            if (t == s.handle) {
+                float half = (rect.x1 - rect.x0) / 2;
+                float cx = s.area.x0 + (s.area.x1 - s.area.x0) * s.value;
+                rect.x0 = cx - half;
+                rect.x1 = cx + half;
+            }
+        }
+        Vec3 right = t->rotation().Rotate({1, 0, 0});
+        float rotation = std::atan2(right.y, right.x);
+        Vec3 scale = t->lossyScale();
+
+        for (const auto& comp : go->components()) {
+            if (auto* img = dynamic_cast<const Image*>(comp.get())) {
+                float a = img->color.a * alpha;
+                if (a <= 0) continue;
+                plat::UiItem& q = dst.emplace_back();
+                Place(q, rect, rotation, scale);
+                q.color = {img->color.r, img->color.g, img->color.b, a};
+                if (img->sprite) q.sprite = img->sprite->file;
+                q.fill = std::clamp(img->fillAmount, 0.0f, 1.0f);
+            } else if (auto* text = dynamic_cast<const Text*>(comp.get())) {
+                if (text->text.empty()) continue;
+                size_t first = out_.runs.size();
+                float textScale = std::abs(scale.y);
+                for (TextRun& run : text->Runs()) {
+                    float a = run.color.a * alpha;
+                    out_.runs.push_back({std::move(run.text),
+                                         {run.color.r, run.color.g, run.color.b, a},
+                                         static_cast<float>(run.size) * textScale});
+                }
+                if (out_.runs.size() == first) continue;
+                plat::UiItem& q = dst.emplace_back();
+                q.kind = plat::UiItem::Kind::Text;
+                Place(q, rect, rotation, scale);
+                q.firstRun = first;
+                q.runCount = out_.runs.size() - first;
+            } else if (auto* ps = dynamic_cast<const ParticleSystem*>(comp.get());
+                       ps && ps->isPlaying()) {
+                float d = ps->duration > 0 ? ps->duration : 1;
+                Vec2 c = rect.Center();
+                float spread = std::max({rect.x1 - rect.x0, rect.y1 - rect.y0, 300.0f});
+                out_.particles.push_back({{c.x, c.y, 0},
+                                          std::clamp(ps->Elapsed() / d, 0.0f, 1.0f),
+                                          spread,
+                                          SeedOf(go, ps->PlayCount()),
+                                          true});
+            }
+        }
+        for (const Transform* c : t->children())
+            Ui(c, alpha, dst);
+        sliders_.resize(slidersBefore);
+    }
+
+    static void Place(plat::UiItem& q, const CanvasRect& r, float rotation, Vec3 scale) {
+        q.x0 = r.x0;
+        q.y0 = r.y0;
+        q.x1 = r.x1;
+        q.y1 = r.y1;
+        q.rotation = rotation;
+        q.flipX = scale.x < 0;
+        q.flipY = scale.y < 0;
+    }
+
+    plat::DrawList& out_;
+    bool haveLight_ = false;
+    std::vector<std::pair<int, const Transform*>> canvases_;
+    std::vector<SliderShape> sliders_;
+};
+
+}  // namespace
+
+void BuildRenderList(const Scene& scene, plat::DrawList& out) {
+    out.Clear();
+    out.canvasWidth = kCanvasWidth;
+    out.canvasHeight = kCanvasHeight;
+    Walker w(out);
+    for (const Transform* r : scene.roots())
+        w.World(r, false);
+    w.Canvases();
+}
+
+}  // namespace eng

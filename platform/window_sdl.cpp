@@ -1,0 +1,170 @@
+#include "platform/window_sdl.h"
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace plat {
+
+namespace {
+// A press that moved farther than this before release is a drag, not a tap.
+constexpr float kTapSlop = 40;
+
+void* LoadProc(const char* name) {
+    return SDL_GL_GetProcAddress(name);
+}
+}  // namespace
+
+GlProcLoader WindowSdl::Loader() {
+    return &LoadProc;
+}
+
+double WindowSdl::Now() {
+    static const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) / freq;
+}
+
+void WindowSdl::Sleep(double seconds) {
+    if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000));
+}
+
+WindowSdl::~WindowSdl() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool WindowSdl::Open(const WindowOptions& options, std::string* error) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (error) *error = std::string("no video: ") + SDL_GetError();
+        return false;
+    }
+    sdlInit_ = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    offscreen_ =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    auto tryContext = [&](bool es) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        window_ = SDL_CreateWindow(
+            options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+            options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) return false;
+        context_ = SDL_GL_CreateContext(window_);
+        if (!context_) {
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+            return false;
+        }
+        es_ = es;
+        return true;
+    };
+    if (!tryContext(true) && !tryContext(false)) {
+        if (error) *error = std::string("no OpenGL ES 3.0 or GL 3.3 context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    vsync_ = options.vsync && !offscreen_ && SDL_GL_SetSwapInterval(1) == 0;
+    if (!vsync_) SDL_GL_SetSwapInterval(0);
+    return true;
+}
+
+void WindowSdl::Poll(std::vector<WindowEvent>& out) {
+    auto press = [&](float x, float y) {
+        pressed_ = true;
+        pressX_ = x;
+        pressY_ = y;
+    };
+    auto release = [&](float x, float y) {
+        if (!pressed_) return;
+        pressed_ = false;
+        if (std::hypot(x - pressX_, y - pressY_) <= kTapSlop)
+            out.push_back({WindowEvent::Kind::Tap, pressX_, pressY_});
+    };
+    auto pause = [&](bool p) {
+        if (p == paused_) return;
+        paused_ = p;
+        out.push_back({p ? WindowEvent::Kind::Pause : WindowEvent::Kind::Resume, 0, 0});
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                out.push_back({WindowEvent::Kind::Close, 0, 0});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    press(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    release(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                break;
+            case SDL_FINGERDOWN:
+                press(e.tfinger.x * static_cast<float>(width()),
+                      e.tfinger.y * static_cast<float>(height()));
+                break;
+            case SDL_FINGERUP:
+                release(e.tfinger.x * static_cast<float>(width()),
+                        e.tfinger.y * static_cast<float>(height()));
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                pause(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                pause(false);
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        pause(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        pause(false);
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        out.push_back({WindowEvent::Kind::Close, 0, 0});
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void WindowSdl::Swap() {
+    if (window_) SDL_GL_SwapWindow(window_);
+}
+
+int WindowSdl::width() const {
+    int w = 0, h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    return w;
+}
+
+int WindowSdl::height() const {
+    int w = 0, h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    return h;
+}
+
+void WindowSdl::DrawableSize(int& w, int& h) const {
+    w = h = 0;
+    if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+}
+
+}  // namespace plat

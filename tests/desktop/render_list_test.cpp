@@ -1,0 +1,151 @@
+// The frame the renderer gets: what is drawn, in which order, with which alpha and size.
+#include "engine/render_list.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render.h"
+#include "engine/scene.h"
+#include "engine/ui.h"
+
+namespace {
+
+class RenderListTest : public ::testing::Test {
+  protected:
+    eng::GameObject* Widget(const char* name, eng::Transform* parent, plat::Vec2 pos,
+                            plat::Vec2 size) {
+        eng::GameObject* go = scene.CreateObject(name, parent);
+        go->transform()->SetLocalPosition({pos.x, pos.y, 0});
+        go->transform()->SetSize(size);
+        return go;
+    }
+    eng::Scene scene;
+    plat::DrawList list;
+};
+
+TEST_F(RenderListTest, PanelAlphaTextRunsAndOrder) {
+    eng::GameObject* canvas = scene.CreateObject("Canvas");
+    canvas->AddComponent<eng::Canvas>();
+    eng::GameObject* panel = Widget("Panel", canvas->transform(), {540, 960}, {800, 600});
+    panel->AddComponent<eng::CanvasGroup>()->alpha = 0.5f;
+    auto* bg = panel->AddComponent<eng::Image>();
+    bg->color = {1, 0, 0, 0.8f};
+    auto sprite = std::make_shared<eng::Sprite>();
+    sprite->file = "/res/frame.png";
+    bg->sprite = sprite;
+    eng::GameObject* label = Widget("Label", panel->transform(), {0, 100}, {400, 80});
+    label->transform()->SetLocalScale({2, 2, 1});
+    auto* text = label->AddComponent<eng::Text>();
+    text->fontSize = 30;
+    text->color = {1, 1, 1, 1};
+    text->text = "Bonus in <color=#ff4b4b>7</color> rolls";
+    eng::GameObject* hidden = Widget("Hidden", panel->transform(), {0, 0}, {10, 10});
+    hidden->AddComponent<eng::Image>();
+    hidden->SetActive(false);
+    Widget("Bare", panel->transform(), {0, 0}, {10, 10});  // no graphic: nothing drawn
+
+    eng::BuildRenderList(scene, list);
+
+    ASSERT_EQ(list.ui.size(), 2u);
+    const plat::UiItem& quad = list.ui[0];
+    EXPECT_EQ(quad.kind, plat::UiItem::Kind::Quad);
+    EXPECT_EQ(quad.sprite, "/res/frame.png");
+    EXPECT_FLOAT_EQ(quad.color.a, 0.4f);
+    EXPECT_FLOAT_EQ(quad.x0, 140);
+    EXPECT_FLOAT_EQ(quad.y1, 1260);
+    const plat::UiItem& t = list.ui[1];
+    EXPECT_EQ(t.kind, plat::UiItem::Kind::Text);
+    // The label's rect is centred 100 above the panel's centre and doubled by its scale.
+    EXPECT_FLOAT_EQ(t.x0, 140);
+    EXPECT_FLOAT_EQ(t.y0, 980);
+    ASSERT_EQ(t.runCount, 3u);
+    const plat::TextRunDraw& red = list.runs[t.firstRun + 1];
+    EXPECT_EQ(red.text, "7");
+    EXPECT_NEAR(red.color.r, 1, 1e-6);
+    EXPECT_NEAR(red.color.g, 0x4b / 255.0, 1e-6);
+    EXPECT_FLOAT_EQ(red.color.a, 0.5f);
+    EXPECT_FLOAT_EQ(red.size, 60);
+    EXPECT_EQ(list.runs[t.firstRun].text, "Bonus in ");
+    EXPECT_TRUE(list.meshes.empty());
+    EXPECT_FALSE(list.hasCamera);
+}
+
+TEST_F(RenderListTest, FullyTransparentGroupDrawsNothing) {
+    eng::GameObject* canvas = scene.CreateObject("Canvas");
+    canvas->AddComponent<eng::Canvas>();
+    eng::GameObject* view = Widget("View", canvas->transform(), {540, 960}, {100, 100});
+    view->AddComponent<eng::CanvasGroup>()->alpha = 0;
+    view->AddComponent<eng::Image>();
+    Widget("Child", view->transform(), {0, 0}, {50, 50})->AddComponent<eng::Image>();
+    eng::BuildRenderList(scene, list);
+    EXPECT_TRUE(list.ui.empty());
+}
+
+TEST_F(RenderListTest, SliderFillFollowsValueAndBackdropCanvasGoesBehind) {
+    eng::GameObject* back = scene.CreateObject("Back");
+    back->AddComponent<eng::Canvas>()->sortingOrder = -1;
+    Widget("Scene", back->transform(), {540, 960}, {1080, 1920})->AddComponent<eng::Image>();
+
+    eng::GameObject* canvas = scene.CreateObject("Canvas");
+    canvas->AddComponent<eng::Canvas>();
+    eng::GameObject* bar = Widget("sld_Energy", canvas->transform(), {540, 100}, {600, 60});
+    auto* slider = bar->AddComponent<eng::Slider>();
+    eng::GameObject* fill = Widget("Fill", bar->transform(), {0, 0}, {600, 60});
+    fill->AddComponent<eng::Image>();
+    slider->fillRect = fill->transform();
+    slider->SetValue(0.25f);
+
+    eng::BuildRenderList(scene, list);
+    ASSERT_EQ(list.background.size(), 1u);
+    EXPECT_FLOAT_EQ(list.background[0].x1, 1080);
+    ASSERT_EQ(list.ui.size(), 1u);
+    EXPECT_FLOAT_EQ(list.ui[0].x0, 240);
+    EXPECT_FLOAT_EQ(list.ui[0].x1, 240 + 150);
+}
+
+TEST_F(RenderListTest, WorldMeshesCameraAndThePawnsHop) {
+    eng::GameObject* cam = scene.CreateObject("Camera");
+    cam->transform()->SetLocalPosition({0, 8, -6});
+    cam->AddComponent<eng::Camera>()->fieldOfView = 50;
+    eng::GameObject* tile = scene.CreateObject("Brick");
+    tile->transform()->SetLocalPosition({1, 0, 2});
+    auto* mr = tile->AddComponent<eng::MeshRenderer>();
+    mr->mesh = "tile";
+    auto mat = std::make_shared<eng::Material>();
+    mat->color = {0, 1, 0, 1};
+    mat->mainTexture = std::make_shared<eng::Texture>();
+    mat->mainTexture->file = "/res/brick.png";
+    mr->SetMaterial(mat);
+    eng::GameObject* pawn = scene.CreateObject("Player");
+    auto* anim = pawn->AddComponent<eng::Animator>();
+    eng::GameObject* body = scene.CreateObject("Body", pawn->transform());
+    body->AddComponent<eng::MeshRenderer>()->mesh = "pawn";
+
+    eng::BuildRenderList(scene, list);
+    ASSERT_TRUE(list.hasCamera);
+    EXPECT_FLOAT_EQ(list.camera.fieldOfView, 50);
+    EXPECT_FLOAT_EQ(list.camera.position.y, 8);
+    ASSERT_EQ(list.meshes.size(), 2u);
+    EXPECT_EQ(list.meshes[0].texture, "/res/brick.png");
+    EXPECT_FLOAT_EQ(list.meshes[0].world[12], 1);
+    EXPECT_FLOAT_EQ(list.meshes[0].world[14], 2);
+    EXPECT_FLOAT_EQ(list.meshes[1].world[5], 1);
+
+    anim->SetBool("Jump", true);
+    eng::BuildRenderList(scene, list);
+    EXPECT_FLOAT_EQ(list.meshes[1].world[5], eng::kHopStretch);
+    EXPECT_FLOAT_EQ(list.meshes[1].world[0], eng::kHopNarrow);
+}
+
+TEST_F(RenderListTest, PlayingParticlesOnly) {
+    eng::GameObject* fx = scene.CreateObject("Burst");
+    auto* ps = fx->AddComponent<eng::ParticleSystem>();
+    eng::BuildRenderList(scene, list);
+    EXPECT_TRUE(list.particles.empty());
+    ps->Play();
+    eng::BuildRenderList(scene, list);
+    ASSERT_EQ(list.particles.size(), 1u);
+    EXPECT_FALSE(list.particles[0].onCanvas);
+    EXPECT_FLOAT_EQ(list.particles[0].progress, 0);
+}
+
+}  // namespace
