@@ -69,19 +69,18 @@ CivilTime DateTime::ToCivil() const {
 }
 
 DateTime DateTime::AddSeconds(double seconds) const {
-    double t = static_cast<double>(ticks_) + seconds * static_cast<double>(kTicksPerSecond);
-    if (!(t > 0)) return DateTime(0);
-    if (t >= static_cast<double>(kMaxTicks)) return DateTime(kMaxTicks);
-    // Whole seconds stay exact: add them as integers.
+    if (std::isnan(seconds)) return DateTime(0);
+    // Beyond +-4e11 s (more than the whole range) the result is an end of the range; within
+    // it the sum fits 64 bits. Integer arithmetic keeps every tick of far-off dates exact.
+    int64_t base = ticks_ < 0 ? 0 : (ticks_ > kMaxTicks ? kMaxTicks : ticks_);
+    if (seconds >= 4.0e11) return DateTime(kMaxTicks);
+    if (seconds <= -4.0e11) return DateTime(0);
     double whole = std::trunc(seconds);
-    if (std::fabs(whole) < 9.0e11) {
-        int64_t ticks = ticks_ + static_cast<int64_t>(whole) * kTicksPerSecond +
-                        static_cast<int64_t>(std::llround((seconds - whole) * kTicksPerSecond));
-        if (ticks < 0) return DateTime(0);
-        if (ticks > kMaxTicks) return DateTime(kMaxTicks);
-        return DateTime(ticks);
-    }
-    return DateTime(static_cast<int64_t>(t));
+    int64_t ticks = base + static_cast<int64_t>(whole) * kTicksPerSecond +
+                    static_cast<int64_t>(std::llround((seconds - whole) * kTicksPerSecond));
+    if (ticks < 0) return DateTime(0);
+    if (ticks > kMaxTicks) return DateTime(kMaxTicks);
+    return DateTime(ticks);
 }
 
 double DateTime::SecondsUntil(DateTime later) const {

@@ -1,0 +1,228 @@
+#include "core/player_info_codec.h"
+
+#include <optional>
+
+#include "platform/nrbf_reader.h"
+#include "platform/nrbf_writer.h"
+
+namespace {
+
+using plat::NrbfBinaryType;
+using plat::NrbfPrimitive;
+using plat::NrbfValue;
+
+// Object ids as the serializer hands them out: the record 1, its library 2, then the arrays
+// in member order (3, 4).
+constexpr int32_t kRecordId = 1;
+constexpr int32_t kLibraryId = 2;
+constexpr int32_t kFirstArrayId = 3;
+constexpr size_t kMemberCount = kPlayerInfoMembers.size();
+
+// How each member type is described in the class record.
+plat::NrbfWriter::Member Describe(const PlayerInfoMember& m) {
+    plat::NrbfWriter::Member d;
+    d.name = m.name;
+    std::visit(PlayerInfoVisitor{
+                   [&](bool PlayerInfo::*) { d.primitive = NrbfPrimitive::Boolean; },
+                   [&](int32_t PlayerInfo::*) { d.primitive = NrbfPrimitive::Int32; },
+                   [&](plat::DateTime PlayerInfo::*) { d.primitive = NrbfPrimitive::DateTime; },
+                   [&](std::vector<int32_t> PlayerInfo::*) {
+                       d.type = NrbfBinaryType::PrimitiveArray;
+                       d.primitive = NrbfPrimitive::Int32;
+                   },
+                   [&](std::vector<bool> PlayerInfo::*) {
+                       d.type = NrbfBinaryType::PrimitiveArray;
+                       d.primitive = NrbfPrimitive::Boolean;
+                   },
+               },
+               m.field);
+    return d;
+}
+
+// Header, library and class records never change: built once.
+const std::vector<uint8_t>& Prefix() {
+    static const std::vector<uint8_t> prefix = [] {
+        std::array<plat::NrbfWriter::Member, kMemberCount> members;
+        for (size_t m = 0; m < kMemberCount; ++m)
+            members[m] = Describe(kPlayerInfoMembers[m]);
+        plat::NrbfWriter w;
+        w.Header(kRecordId);
+        w.Library(kLibraryId, PlayerInfoCodec::kLibraryName);
+        w.ClassWithMembersAndTypes(kRecordId, "PlayerInfo", members, kLibraryId);
+        return w.Take();
+    }();
+    return prefix;
+}
+
+// File text in a message: bounded and printable.
+std::string Quote(std::string_view s) {
+    std::string out = "\"";
+    for (char c : s.substr(0, 64))
+        out += (c >= 0x20 && c < 0x7f) ? c : '?';
+    if (s.size() > 64) out += "...";
+    return out + "\"";
+}
+
+int FindMember(std::string_view name) {
+    for (size_t m = 0; m < kMemberCount; ++m)
+        if (kPlayerInfoMembers[m].name == name) return static_cast<int>(m);
+    return -1;
+}
+
+// Sets one member from its value in the file; the types must be the ones the game writes.
+class Mapper {
+  public:
+    Mapper(const plat::NrbfMessage& msg, PlayerInfo& out) : msg_(msg), out_(out) {}
+    const std::string& Error() const { return error_; }
+
+    bool Set(const PlayerInfoMember& m, const NrbfValue& v) {
+        name_ = m.name;
+        return std::visit(PlayerInfoVisitor{
+                              [&](bool PlayerInfo::*f) {
+                                  auto bits = Primitive(v, NrbfPrimitive::Boolean, "Boolean");
+                                  if (bits) out_.*f = *bits != 0;
+                                  return bits.has_value();
+                              },
+                              [&](int32_t PlayerInfo::*f) {
+                                  auto bits = Primitive(v, NrbfPrimitive::Int32, "Int32");
+                                  if (bits)
+                                      out_.*f = static_cast<int32_t>(static_cast<uint32_t>(*bits));
+                                  return bits.has_value();
+                              },
+                              [&](plat::DateTime PlayerInfo::*f) {
+                                  auto bits = Primitive(v, NrbfPrimitive::DateTime, "DateTime");
+                                  if (!bits) return false;
+                                  // The kind bits are not ours to interpret: the game only writes
+                                  // local time.
+                                  auto ticks = static_cast<int64_t>(*bits & plat::kNrbfTicksMask);
+                                  if (ticks > plat::DateTime::kMaxTicks)
+                                      return Fail("is past the last representable date");
+                                  out_.*f = plat::DateTime(ticks);
+                                  return true;
+                              },
+                              [&](std::vector<int32_t> PlayerInfo::*f) {
+                                  const plat::NrbfPrimitiveArray* a;
+                                  if (!Array(v, NrbfPrimitive::Int32, "Int32", a)) return false;
+                                  (out_.*f).resize(a ? a->Length() : 0);
+                                  for (size_t i = 0; i < (out_.*f).size(); ++i)
+                                      (out_.*f)[i] = a->Int32At(i);
+                                  return true;
+                              },
+                              [&](std::vector<bool> PlayerInfo::*f) {
+                                  const plat::NrbfPrimitiveArray* a;
+                                  if (!Array(v, NrbfPrimitive::Boolean, "Boolean", a)) return false;
+                                  (out_.*f).resize(a ? a->Length() : 0);
+                                  for (size_t i = 0; i < (out_.*f).size(); ++i)
+                                      (out_.*f)[i] = a->BooleanAt(i);
+                                  return true;
+                              },
+                          },
+                          m.field);
+    }
+
+  private:
+    bool Fail(const std::string& what) {
+        error_ = std::string(name_) + " " + what;
+        return false;
+    }
+    std::optional<uint64_t> Primitive(const NrbfValue& v, NrbfPrimitive type,
+                                      const char* typeName) {
+        if (v.kind != NrbfValue::Kind::Primitive || v.type != type) {
+            Fail(std::string("is not of type ") + typeName);
+            return std::nullopt;
+        }
+        return v.bits;
+    }
+    // A null array comes out empty: the checks on the tile count deal with it.
+    bool Array(const NrbfValue& v, NrbfPrimitive type, const char* typeName,
+               const plat::NrbfPrimitiveArray*& out) {
+        out = nullptr;
+        if (v.kind == NrbfValue::Kind::Null) return true;
+        if (v.kind == NrbfValue::Kind::Reference) out = msg_.FindArray(v.id);
+        if (!out || out->type != type) return Fail(std::string("is not an array of ") + typeName);
+        return true;
+    }
+
+    const plat::NrbfMessage& msg_;
+    PlayerInfo& out_;
+    std::string_view name_;
+    std::string error_;
+};
+
+PlayerInfoCodec::Decoded Unreadable(std::string reason) {
+    PlayerInfoCodec::Decoded d;
+    d.status = PlayerInfoCodec::Status::Unreadable;
+    d.reason = std::move(reason);
+    return d;
+}
+
+}  // namespace
+
+std::vector<uint8_t> PlayerInfoCodec::Encode(const PlayerInfo& p) {
+    const std::vector<uint8_t>& prefix = Prefix();
+    plat::NrbfWriter w(prefix.size() + 80 + 5 * (p.brickReward.size() + p.brickRewardGet.size()));
+    w.Raw(prefix);
+    // The values, with a reference for each array; the arrays follow in the same order.
+    int32_t arrayId = kFirstArrayId;
+    for (const PlayerInfoMember& m : kPlayerInfoMembers)
+        std::visit(
+            PlayerInfoVisitor{
+                [&](bool PlayerInfo::*f) { w.Boolean(p.*f); },
+                [&](int32_t PlayerInfo::*f) { w.Int32(p.*f); },
+                [&](plat::DateTime PlayerInfo::*f) {
+                    w.DateTimeRaw(static_cast<uint64_t>((p.*f).Ticks()) | plat::kNrbfKindLocal);
+                },
+                [&](auto) { w.Reference(arrayId++); },
+            },
+            m.field);
+    arrayId = kFirstArrayId;
+    for (const PlayerInfoMember& m : kPlayerInfoMembers)
+        std::visit(PlayerInfoVisitor{
+                       [&](std::vector<int32_t> PlayerInfo::*f) { w.ArrayInt32(arrayId++, p.*f); },
+                       [&](std::vector<bool> PlayerInfo::*f) { w.ArrayBoolean(arrayId++, p.*f); },
+                       [&](auto) {},
+                   },
+                   m.field);
+    w.End();
+    return w.Take();
+}
+
+PlayerInfoCodec::Decoded PlayerInfoCodec::Decode(std::span<const uint8_t> bytes,
+                                                 const PlayerInfo& defaults) {
+    std::string error;
+    std::optional<plat::NrbfMessage> msg = plat::NrbfReader::Read(bytes, &error);
+    if (!msg) return Unreadable("not a serialized record: " + error);
+    if (!msg->root) return Unreadable("the file holds no class instance");
+    const plat::NrbfClassObject& root = *msg->root;
+    if (root.className != "PlayerInfo")
+        return Unreadable("the file holds a " + Quote(root.className) + ", not a PlayerInfo");
+
+    Decoded d;
+    d.record = defaults;
+    Mapper mapper(*msg, d.record);
+    std::array<bool, kMemberCount> seen{};
+    for (size_t i = 0; i < root.memberNames.size(); ++i) {
+        int m = FindMember(root.memberNames[i]);
+        if (m < 0) continue;  // a member of another version: not ours
+        const PlayerInfoMember& member = kPlayerInfoMembers[m];
+        if (seen[m]) return Unreadable(std::string(member.name) + " appears twice");
+        seen[m] = true;
+        if (!mapper.Set(member, root.values[i])) return Unreadable(mapper.Error());
+    }
+    for (size_t m = 0; m < kMemberCount; ++m)
+        if (!seen[m]) d.missing.push_back(kPlayerInfoMembers[m].name);
+
+    const size_t tiles = static_cast<size_t>(PlayerInfo::kTileCount);
+    if (d.record.brickReward.size() < tiles) {
+        d.status = Status::Outdated;
+        d.reason = "brickReward has " + std::to_string(d.record.brickReward.size()) +
+                   " entries, fewer than " + std::to_string(tiles);
+        return d;
+    }
+    // The game reads a collected flag for every tile: a shorter array is no usable record.
+    if (d.record.brickRewardGet.size() < tiles)
+        return Unreadable("brickRewardGet has " + std::to_string(d.record.brickRewardGet.size()) +
+                          " entries, fewer than " + std::to_string(tiles));
+    d.status = Status::Record;
+    return d;
+}

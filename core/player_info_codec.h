@@ -1,0 +1,37 @@
+#pragma once
+// PlayerInfo to and from the bytes of the save file: one PlayerInfo in the .NET binary
+// serialization format, laid out as the game on phones writes it, so saves move both ways.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/player_info.h"
+
+class PlayerInfoCodec {
+  public:
+    // Our fixed library name (59 characters). Readers match the class name, never this.
+    static constexpr std::string_view kLibraryName =
+        "Pawnroll, Version=1.0, Culture=neutral, PublicKeyToken=null";
+    // 378 bytes + the library name + 5 bytes per tile: 577 for 28 tiles, as mono writes it.
+    static constexpr size_t kFixedSize = 378;
+    static constexpr size_t kEncodedSize =
+        kFixedSize + kLibraryName.size() + 5 * PlayerInfo::kTileCount;
+    enum class Status {
+        Record,      // a usable record
+        Outdated,    // a PlayerInfo of an older version, with fewer than 28 tile kinds
+        Unreadable,  // no usable PlayerInfo; nothing of it is to be used
+    };
+    struct Decoded {
+        Status status = Status::Unreadable;
+        PlayerInfo record;                      // Record and Outdated
+        std::string reason;                     // Outdated and Unreadable
+        std::vector<std::string_view> missing;  // members the file lacks: they keep the defaults
+    };
+
+    static std::vector<uint8_t> Encode(const PlayerInfo& record);
+    // `defaults` gives the members the file does not have (a new record, as a first start).
+    static Decoded Decode(std::span<const uint8_t> bytes, const PlayerInfo& defaults);
+};
