@@ -1,8 +1,5 @@
-# Scripted save-file tests: the save command as a program, against the runtime's own
-# BinaryFormatter (mono) on the other side.
+# `pawnroll save` against the runtime's own BinaryFormatter (mono) on the other side.
 set(SAVE_TEST_DIR ${CMAKE_CURRENT_LIST_DIR})
-add_executable(test_save_cli ${SAVE_TEST_DIR}/cli/save_cli.cpp)
-target_link_libraries(test_save_cli PRIVATE pawnroll_app)
 
 find_program(PAWNROLL_MCS mcs)
 find_program(PAWNROLL_MONO mono)
@@ -22,6 +19,6 @@ endif()
 
 # Without mono the test skips on a desk and fails in CI (CI=true).
 add_test(NAME save_peer_interop
-         COMMAND bash ${SAVE_TEST_DIR}/peer_interop.sh $<TARGET_FILE:test_save_cli>
+         COMMAND bash ${SAVE_TEST_DIR}/peer_interop.sh $<TARGET_FILE:pawnroll>
                  "${SAVE_PEER}" "${PAWNROLL_MONO}" ${CMAKE_CURRENT_BINARY_DIR}/save_peer_work)
 set_tests_properties(save_peer_interop PROPERTIES LABELS save SKIP_RETURN_CODE 77 TIMEOUT 120)

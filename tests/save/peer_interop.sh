@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Save files both ways against the runtime's own BinaryFormatter: ours read by it, its read by
-# us, every member equal to the tick. Arguments: the save command, the peer program, mono,
+# us, every member equal to the tick. Arguments: the pawnroll program, the peer program, mono,
 # a scratch folder.
 set -euo pipefail
-cli=$1 peer=$2 mono=$3 work=$4
+pawnroll=$1 peer=$2 mono=$3 work=$4
 here=$(cd "$(dirname "$0")" && pwd)
 
 if [[ -z "$peer" || -z "$mono" || ! -f "$peer" ]]; then
@@ -26,10 +26,10 @@ for case_file in "$here"/peer/cases/*.json; do
     mkdir -p "$d"
 
     # Ours -> BinaryFormatter.
-    "$cli" write "$d/ours.bin" < "$case_file"
+    "$pawnroll" save write "$d/ours.bin" < "$case_file"
     size=$(stat -c %s "$d/ours.bin")
     [[ "$size" == 577 ]] || fail "$name" "our file is $size bytes, not 577"
-    "$cli" show "$d/ours.bin" > "$d/ours.json"
+    "$pawnroll" save show "$d/ours.bin" > "$d/ours.json"
     diff -u "$case_file" "$d/ours.json" || fail "$name" "our write and show disagree"
     if "$mono" "$peer" read "$d/ours.bin" > "$d/peer_of_ours.json"; then
         diff -u "$d/ours.json" "$d/peer_of_ours.json" || fail "$name" "BinaryFormatter reads our file differently"
@@ -39,7 +39,7 @@ for case_file in "$here"/peer/cases/*.json; do
 
     # BinaryFormatter -> ours. Its library record names its own assembly, not ours.
     "$mono" "$peer" write "$d/peer.bin" < "$case_file"
-    if "$cli" show "$d/peer.bin" > "$d/ours_of_peer.json"; then
+    if "$pawnroll" save show "$d/peer.bin" > "$d/ours_of_peer.json"; then
         diff -u "$case_file" "$d/ours_of_peer.json" || fail "$name" "we read BinaryFormatter's file differently"
     else
         fail "$name" "we cannot read BinaryFormatter's file"
