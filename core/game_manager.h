@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "core/dice_launches.h"
 #include "engine/assets.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
@@ -98,7 +100,9 @@ class GameManager : public eng::Component {
     std::vector<int32_t> goldList;
     static constexpr eng::Vec3 dice_StartPos{0.18f, 3.04f, -11.79f};
     static constexpr eng::Quat dice_StartRotation{0.5f, -0.5f, 0.5f, 0};
-    // dice_angular_move_V, the launch table per face, lives in core/dice_launches.h.
+    // Per die value (index value - 1), the launches that end with that value on top.
+    static constexpr const std::array<std::span<const DiceLaunch>, 6>& dice_angular_move_V =
+        ::dice_angular_move_V;
     bool canRollDice = true;
     eng::Image* img_Scene = nullptr;
     eng::Image* img_Scenea = nullptr;
@@ -174,11 +178,18 @@ class GameManager : public eng::Component {
     PlayerInfo& Player() const;
     // The sprites of background number `index`: "Scenes/newscene/Scene<index>" and its "a".
     void ShowSceneBg(int32_t index);
+    // False when start-up was refused because the tuning table did not load; the app exits.
+    bool Ready() const { return ready_; }
 
   private:
     // Pawn pose on tile `currentStep`, without the hop-by-hop walk.
     void PlacePlayer();
     // Shows the saved layout's props and materials.
     void RestoreLayout();
+    // The HUD's component, found on first use and cached in gamePanel; none before it exists.
     Panel_Game* GamePanel();
+    // AddGold and AddCash: the same rules on either balance.
+    bool AddMoney(bool isGold, int32_t num);
+    // False when start-up could not load the tuning table: the game does not run then.
+    bool ready_ = false;
 };

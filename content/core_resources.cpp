@@ -1,0 +1,64 @@
+#include <memory>
+#include <string>
+
+#include "content/config_table.h"
+#include "content/main_scene.h"
+#include "core/config.h"
+#include "engine/assets.h"
+#include "engine/log.h"
+#include "engine/render.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
+
+namespace content {
+namespace {
+
+// Each prop gets its own copy of the catalogue's material, so that changing one prop's look
+// cannot reach anything else; plain colour when the art is not registered (tests).
+std::shared_ptr<eng::Material> OwnMaterial(const char* path, eng::Color tint) {
+    auto m = std::make_shared<eng::Material>();
+    if (auto art = eng::Resources::Load<eng::Material>(path)) *m = *art;
+    m->name = path;
+    m->color = tint;
+    return m;
+}
+
+// A prop: the object that is moved onto a tile, with child 0 "coin", the part that shows the
+// coin picture and bobs.
+eng::Template::Builder PropBuilder(const char* name, const char* mesh, const char* material,
+                                   eng::Color tint) {
+    return [=](eng::Scene& scene, eng::Transform* parent) {
+        eng::GameObject* prop = scene.CreateObject(name, parent);
+        eng::GameObject* coin = scene.CreateObject("coin", prop->transform());
+        coin->transform()->SetLocalPosition({0, 0.5f, 0});
+        auto* renderer = coin->AddComponent<eng::MeshRenderer>();
+        renderer->mesh = mesh;
+        renderer->SetMaterial(OwnMaterial(material, tint));
+        // The bobbing of the coin (SpecialProps) is added to `prop` here.
+        return prop;
+    };
+}
+
+void RegisterTemplate(const std::string& path, eng::Template::Builder builder) {
+    eng::Resources::Register(path, [builder] { return std::make_shared<eng::Template>(builder); });
+}
+
+}  // namespace
+
+void RegisterCore() {
+    eng::Resources::Register("Config", []() -> std::shared_ptr<eng::Resource> {
+        std::string error;
+        std::shared_ptr<Config> config = Config::FromJson(ConfigTableJson(), &error);
+        if (!config) eng::Log::Error(error);
+        return config;
+    });
+    RegisterTemplate("SpecialBrick/GoldBrick",
+                     PropBuilder("GoldBrick", "coin", "Materials/Coin", {1.0f, 0.86f, 0.35f, 1}));
+    RegisterTemplate("SpecialBrick/CashBrick",
+                     PropBuilder("CashBrick", "coin", "Materials/Coin", {0.6f, 1.0f, 0.6f, 1}));
+    RegisterTemplate(
+        "SpecialBrick/JackpotBrick",
+        PropBuilder("JackpotBrick", "jackpot", "Materials/Jackpot", eng::Color::White()));
+}
+
+}  // namespace content

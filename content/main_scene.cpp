@@ -1,0 +1,187 @@
+#include "content/main_scene.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "content/art_catalog.h"
+#include "core/die_physics.h"
+#include "core/game_manager.h"
+#include "core/save_manager.h"
+#include "engine/assets.h"
+#include "engine/render.h"
+#include "engine/resources.h"
+#include "engine/rigid_body.h"
+#include "engine/scene.h"
+#include "engine/ui.h"
+#include "fx/audio_manager.h"
+#include "panels/panel_manager.h"
+#include "platform/physics.h"
+
+namespace content {
+namespace {
+
+// The corners give seven steps a side; tile 0, the start, lies on the +z side.
+constexpr int32_t kCorners[4] = {4, 11, 18, 25};
+constexpr int kTileCount = 28;
+constexpr int kCoinCount = 10;
+
+// The catalogue's material, or a plain colour when the art is not registered (tests).
+std::shared_ptr<eng::Material> MaterialAt(const std::string& path, eng::Color fallback) {
+    if (auto m = eng::Resources::Load<eng::Material>(path)) return m;
+    auto m = std::make_shared<eng::Material>();
+    m->name = path;
+    m->color = fallback;
+    return m;
+}
+
+eng::GameObject* Widget(eng::Scene& scene, const char* name, eng::Transform* parent,
+                        eng::Vec3 localPos, eng::Vec2 size) {
+    eng::GameObject* go = scene.CreateObject(name, parent);
+    go->transform()->SetLocalPosition(localPos);
+    go->transform()->SetSize(size);
+    return go;
+}
+
+eng::Image* Picture(eng::Scene& scene, const char* name, eng::Transform* parent) {
+    eng::GameObject* go =
+        Widget(scene, name, parent, {0, 0, 0}, {eng::kCanvasWidth, eng::kCanvasHeight});
+    auto* img = go->AddComponent<eng::Image>();
+    img->raycastTarget = false;
+    return img;
+}
+
+// Centre of tile i: the pawn's walk from the start tile, one pitch per tile.
+eng::Vec3 TileCentre(int i) {
+    eng::Vec3 p = GameManager::player_StartPos;
+    for (int k = 1; k <= i; ++k) {
+        if (k <= kCorners[0] || k > kCorners[3])
+            p.z += GameManager::Z_ps;
+        else if (k <= kCorners[1])
+            p.x -= GameManager::X_ps;
+        else if (k <= kCorners[2])
+            p.z -= GameManager::Z_ps;
+        else
+            p.x += GameManager::X_ps;
+    }
+    return p;
+}
+
+void BuildBoard(eng::Scene& scene, GameManager& gm) {
+    const eng::Color fallback[4] = {{0.93f, 0.89f, 0.80f, 1},
+                                    {0.62f, 0.36f, 0.85f, 1},
+                                    {0.35f, 0.80f, 0.45f, 1},
+                                    {0.98f, 0.80f, 0.25f, 1}};
+    for (int kind = 0; kind < 4; ++kind)
+        gm.Mat_bricks.push_back(MaterialAt(kTileMaterialPaths[kind], fallback[kind]));
+
+    eng::GameObject* board = scene.CreateObject("Board");
+    for (int i = 0; i < kTileCount; ++i) {
+        eng::GameObject* tile = scene.CreateObject("Brick" + std::to_string(i), board->transform());
+        tile->transform()->SetLocalPosition(TileCentre(i));
+        auto* r = tile->AddComponent<eng::MeshRenderer>();
+        r->mesh = "tile";
+        r->SetMaterial(gm.Mat_bricks[0]);
+        gm.Go_bricks.push_back(tile);
+    }
+    gm.cornor_index.assign(std::begin(kCorners), std::end(kCorners));
+    gm.specialBrickParent = scene.CreateObject("SpecialBricks")->transform();
+
+    eng::GameObject* player = scene.CreateObject("Player");
+    player->transform()->SetLocalPosition(GameManager::player_StartPos);
+    player->transform()->SetLocalRotation(GameManager::player_RightRotation);
+    player->AddComponent<eng::Animator>();  // flag "Jump" while hopping
+    auto* pawn = player->AddComponent<eng::MeshRenderer>();
+    pawn->mesh = "pawn";
+    pawn->SetMaterial(MaterialAt("Materials/Pawn", {0.95f, 0.25f, 0.3f, 1}));
+    gm.player_Trans = player->transform();
+
+    eng::GameObject* dice = scene.CreateObject("Dice");
+    dice->transform()->SetLocalPosition(GameManager::dice_StartPos);
+    dice->transform()->SetLocalRotation(GameManager::dice_StartRotation);
+    auto* die = dice->AddComponent<eng::MeshRenderer>();
+    die->mesh = "die";
+    die->SetMaterial(MaterialAt("Materials/Dice", eng::Color::White()));
+    dice->AddComponent<eng::RigidBody>()->desc = DieBodyDesc();
+    gm.dice_Trans = dice->transform();
+}
+
+void BuildCanvas(eng::Scene& scene, GameManager& gm, PanelManager& pm) {
+    // The board's backdrop, drawn behind everything.
+    eng::GameObject* back = scene.CreateObject("BackgroundCanvas");
+    back->transform()->SetLocalPosition({eng::kCanvasWidth / 2, eng::kCanvasHeight / 2, 0});
+    back->transform()->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
+    back->AddComponent<eng::Canvas>()->sortingOrder = -1;
+    gm.img_Scene = Picture(scene, "img_Scene", back->transform());
+    gm.img_Scenea = Picture(scene, "img_Scenea", back->transform());
+
+    eng::GameObject* canvas = scene.CreateObject("Canvas");
+    canvas->transform()->SetLocalPosition({eng::kCanvasWidth / 2, eng::kCanvasHeight / 2, 0});
+    canvas->transform()->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
+    canvas->AddComponent<eng::Canvas>();
+    pm.panelRoot = Widget(scene, "panelRoot", canvas->transform(), {0, 0, 0},
+                          {eng::kCanvasWidth, eng::kCanvasHeight})
+                       ->transform();
+
+    // In front of every panel: the reward sparkles and the coin fly-in.
+    eng::GameObject* fx1 = Widget(scene, "ps_effect1", canvas->transform(), {0, 0, 0}, {});
+    gm.ps_effect1 = fx1->AddComponent<eng::ParticleSystem>();
+    eng::GameObject* fx2 = Widget(scene, "ps_effect2", canvas->transform(), {0, 0, 0}, {});
+    gm.ps_effect2 = fx2->AddComponent<eng::ParticleSystem>();
+    Widget(scene, "sparkle", fx2->transform(), {0, 0, 0}, {})
+        ->AddComponent<eng::ParticleSystem>()
+        ->duration = 0.6f;
+
+    // The coins' places form the burst; the fly-in (CoinCollect) joins this object.
+    eng::GameObject* coins = Widget(scene, "CoinCollect", canvas->transform(), {0, 0, 0}, {});
+    for (int k = 0; k < kCoinCount; ++k) {
+        const float angle = 6.2831853f * float(k) / kCoinCount;
+        const float radius = k % 2 ? 120.0f : 190.0f;
+        eng::GameObject* coin =
+            Widget(scene, ("coin" + std::to_string(k)).c_str(), coins->transform(),
+                   {radius * std::cos(angle), radius * std::sin(angle), 0}, {90, 90});
+        auto* img = coin->AddComponent<eng::Image>();
+        img->raycastTarget = false;
+        img->sprite = eng::Resources::Load<eng::Sprite>("gold");
+    }
+    coins->SetActive(false);
+    gm.coinCollect = coins;
+}
+
+eng::GameObject* BuildObjects(eng::Scene& scene, GameManager*& gmOut) {
+    eng::GameObject* camera = scene.CreateObject("Main Camera");
+    // Behind the die's start, looking down the board.
+    camera->transform()->SetLocalPosition({0.07f, 11.0f, -14.0f});
+    camera->transform()->SetLocalRotation(eng::Quat::Euler(42.0f, 0, 0));
+    camera->AddComponent<eng::Camera>()->fieldOfView = 50;
+    scene.CreateObject("Directional Light")->AddComponent<eng::Light>();
+
+    // Its peers first, so that each has set itself up before the controller's start-up uses it.
+    eng::GameObject* main = scene.CreateObject("GameManager");
+    auto* pm = main->AddComponent<PanelManager>();
+    main->AddComponent<SaveManager>();
+    main->AddComponent<AudioManager>();
+    auto* gm = main->AddComponent<GameManager>();
+    gmOut = gm;
+
+    BuildBoard(scene, *gm);
+    BuildCanvas(scene, *gm, *pm);
+    // The ground and walls the die rolls on belong to the board.
+    if (plat::PhysicsWorld* world = scene.services().physics) AddBoardColliders(*world);
+    return main;
+}
+
+}  // namespace
+
+eng::GameObject* BuildMainScene(eng::Scene& scene) {
+    eng::GameObject* main = nullptr;
+    GameManager* gm = nullptr;
+    {
+        eng::Scene::BuildScope scope(scene);
+        main = BuildObjects(scene, gm);
+    }
+    // The creation hooks have run: a refused start-up (no tuning table) is no scene to run.
+    return gm->Ready() ? main : nullptr;
+}
+
+}  // namespace content

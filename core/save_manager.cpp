@@ -1,0 +1,41 @@
+#include "core/save_manager.h"
+
+#include "core/game_manager.h"
+#include "core/save_file.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "platform/clock.h"
+#include "platform/data_folder.h"
+
+void SaveManager::Init() {
+    const plat::Services& services = scene().services();
+    if (!services.dataFolder) {
+        eng::Log::Error("SaveManager: no data folder; the record will not be saved");
+        dataPath.clear();
+    } else {
+        dataPath = services.dataFolder->File("data").string();
+    }
+    Read();
+}
+
+void SaveManager::Read() {
+    const plat::Services& services = scene().services();
+    plat::DateTime now = services.clock ? services.clock->Now() : plat::DateTime();
+    // The countdown comes from the tier of a cash of 0: `player` is still all zero here.
+    int32_t countdown = GameManager::Instance ? GameManager::Instance->GetExtraBonusNeedStep() : 0;
+    PlayerInfo fresh = PlayerInfo::NewRecord(now, countdown);
+    if (dataPath.empty()) {
+        player = fresh;
+        return;
+    }
+    SaveFile::Loaded loaded = SaveFile::Load(dataPath, fresh, now);
+    // Only a usable record is kept; every other outcome starts afresh (an unreadable file has
+    // been moved aside and logged by the loader).
+    player = loaded.outcome == SaveFile::Outcome::Record ? loaded.record : fresh;
+}
+
+void SaveManager::Save() {
+    if (dataPath.empty()) return;
+    // SaveAtomic logs its own failure; the record stays in memory for the next attempt.
+    (void)SaveFile::SaveAtomic(dataPath, player);
+}

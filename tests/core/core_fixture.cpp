@@ -1,0 +1,123 @@
+#include "tests/core/core_fixture.h"
+
+#include <unistd.h>
+#include <atomic>
+
+#include "content/main_scene.h"
+#include "core/die_physics.h"
+#include "core/save_file.h"
+#include "engine/assets.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/ui.h"
+#include "panels/panel_base.h"
+#include "panels/panel_manager.h"
+#include "platform/services.h"
+
+namespace coretest {
+namespace {
+
+class StandInPanel : public PanelBase {};
+
+void RegisterStandIns() {
+    for (const char* name :
+         {"Panel_Loading", "Panel_Game", "Panel_Notice", "Panel_Reward", "Panel_Jackpot"}) {
+        std::string objectName = name;
+        eng::Resources::Register("Panel/" + objectName, [objectName] {
+            return std::make_shared<eng::Template>([objectName](eng::Scene& s, eng::Transform* p) {
+                eng::GameObject* go = s.CreateObject(objectName, p);
+                go->AddComponent<eng::CanvasGroup>();
+                go->AddComponent<StandInPanel>();
+                return go;
+            });
+        });
+    }
+    for (int i = 0; i <= GameManager::maxSceneIndex; ++i)
+        for (std::string suffix : {"", "a"}) {
+            std::string path = "Scenes/newscene/Scene" + std::to_string(i) + suffix;
+            eng::Resources::Register(path, [path] {
+                auto sprite = std::make_shared<eng::Sprite>();
+                sprite->name = path;
+                return sprite;
+            });
+        }
+}
+
+}  // namespace
+
+plat::DateTime At(int y, int mo, int d, int h, int mi, int s) {
+    return *plat::DateTime::FromCivil({y, mo, d, h, mi, s, 0});
+}
+
+CoreFixture::CoreFixture() {
+    static std::atomic<int> counter{0};
+    dir_ = std::filesystem::temp_directory_path() /
+           ("pawnroll-core-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    folder = std::make_unique<plat::DataFolder>(dir_);
+    eng::Resources::Clear();
+    eng::Log::Reset();
+    eng::Log::SetEcho(false);
+    content::RegisterCore();
+    RegisterStandIns();
+}
+
+CoreFixture::~CoreFixture() {
+    scene.reset();
+    physics.reset();
+    eng::Resources::Clear();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+PlayerInfo CoreFixture::FreshRecord() const {
+    return PlayerInfo::NewRecord(clock.Now(), 10);
+}
+
+void CoreFixture::SaveRecord(const PlayerInfo& record) {
+    ASSERT_FALSE(SaveFile::SaveAtomic(SavePath(), record).has_value());
+}
+
+void CoreFixture::Build(int frames) {
+    plat::Services services;
+    services.clock = &clock;
+    services.random = &random;
+    services.mixer = &mixer;
+    services.dataFolder = folder.get();
+    scene.reset();
+    physics = std::make_unique<plat::PhysicsWorldBullet>(kDiceFixedStep);
+    services.physics = physics.get();
+    scene = std::make_unique<eng::Scene>(services);
+    scene->SetPhysicsStep([this] { physics->StepFixed(); });
+    main = content::BuildMainScene(*scene);
+    gm = GameManager::Instance;
+    Frames(frames);
+}
+
+void CoreFixture::Frames(int n) {
+    for (int i = 0; i < n; ++i)
+        scene->Step(1.0 / 60);
+}
+
+std::vector<std::string> CoreFixture::TakeLog() {
+    for (auto& line : eng::Log::TakeLines())
+        log_.push_back(line);
+    return log_;
+}
+
+int CoreFixture::CountLog(const std::string& line) {
+    int n = 0;
+    for (const auto& l : TakeLog())
+        n += l == line;
+    return n;
+}
+
+std::vector<std::string> CoreFixture::Stack() const {
+    std::vector<std::string> names;
+    for (PanelBase* p : PanelManager::Instance->PanelStack)
+        names.push_back(p->gameObject()->name());
+    return names;
+}
+
+}  // namespace coretest
