@@ -4,6 +4,7 @@
 
 #include "content/content.h"
 #include "content/settings_defaults.h"
+#include "core/die_physics.h"
 #include "engine/log.h"
 #include "platform/ad_id_desktop.h"
 #include "platform/ad_id_scripted.h"
@@ -15,6 +16,7 @@
 #include "platform/http_client_curl.h"
 #include "platform/java_bridge.h"
 #include "platform/mixer.h"
+#include "platform/physics_bullet.h"
 #include "platform/settings.h"
 #include "platform/url_opener_desktop.h"
 #include "platform/url_opener_recording.h"
@@ -105,6 +107,7 @@ bool GameRunner::MakeServices(std::string* error) {
             dataFolder_->Path(), settings_->GetOptional("advertising_id"));
         urlOpener_ = std::make_unique<plat::UrlOpenerDesktop>();
     }
+    physics_ = std::make_unique<plat::PhysicsWorldBullet>(kDiceFixedStep);
     return true;
 }
 
@@ -118,6 +121,7 @@ bool GameRunner::Init(std::unique_ptr<Backend> backend, std::string* error) {
     services.random = &random_;
     services.dataFolder = dataFolder_.get();
     services.mixer = backend_->GetMixer();
+    services.physics = physics_.get();
     services.settings = settings_.get();
     services.http = http_.get();
     services.ads = ads_.get();
@@ -127,6 +131,7 @@ bool GameRunner::Init(std::unique_ptr<Backend> backend, std::string* error) {
     services.urlOpener = urlOpener_.get();
     scene_ = std::make_unique<eng::Scene>(services);
     eng::Scene* scene = scene_.get();
+    scene->SetPhysicsStep([this] { physics_->StepFixed(); });
 
     deepLinks_ = std::make_unique<plat::DeepLinkPlugin>(
         options_.uris,

@@ -86,6 +86,7 @@ class GameRunner {
     std::unique_ptr<plat::DeepLinkPlugin> deepLinks_;
     std::unique_ptr<plat::UrlOpener> urlOpener_;
     plat::UrlOpenerRecording* recordingUrls_ = nullptr;
+    std::unique_ptr<plat::PhysicsWorld> physics_;
     std::unique_ptr<eng::Scene> scene_;
     std::function<bool(eng::Scene&)> sceneBuilder_;
     bool quitting_ = false;

@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "content/art_resources.h"
+#include "content/main_scene.h"
+#include "content/panel_templates.h"
 
 namespace content {
 
@@ -21,6 +23,14 @@ std::string ResourceDir() {
 
 void RegisterAll(const std::string& resDir) {
     RegisterArt(resDir);
+    RegisterCore();
+    RegisterPanel_Loading();
+    RegisterPanel_Game();
+    RegisterPanel_Reward();
+    RegisterPanel_Notice();
+    RegisterPanel_BuyEnergy();
+    RegisterPanel_Setting();
+    RegisterPanel_RateUs();
 }
 
 }  // namespace content
