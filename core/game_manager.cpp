@@ -17,6 +17,11 @@
 
 GameManager* GameManager::Instance = nullptr;
 
+GameManager::~GameManager() {
+    // A scene torn down (tests, the app's end) must not leave others a dangling controller.
+    if (Instance == this) Instance = nullptr;
+}
+
 PlayerInfo& GameManager::Player() const {
     return save->player;
 }

@@ -114,6 +114,7 @@ class GameManager : public eng::Component {
     eng::ParticleSystem* ps_effect2 = nullptr;
 
     // Start-up, placement, pause and quit (game_manager.cpp).
+    ~GameManager() override;
     void OnCreate() override;
     void Start() override;
     void OnAppPause(bool paused) override;

@@ -100,6 +100,7 @@ TEST_F(StartupTest, TheSceneTilesLieWhereThePlacementWalkPutsThePawn) {
             EXPECT_NEAR(pawn.z, GameManager::player_StartPos.z + 4, 1e-5);
         }
         scene.reset();
+        EXPECT_EQ(GameManager::Instance, nullptr);  // nothing dangles after a teardown
     }
 }
 
