@@ -1,0 +1,145 @@
+// The art catalogue against what the game loads, and the generated files against the catalogue.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "content/art_catalog.h"
+#include "content/art_resources.h"
+#include "engine/assets.h"
+#include "engine/resources.h"
+#include "platform/image_io.h"
+#include "tests/desktop/desktop_env.h"
+
+namespace {
+
+class ArtTest : public ::testing::Test {
+  protected:
+    void SetUp() override { eng::Resources::Clear(); }
+    void TearDown() override { eng::Resources::Clear(); }
+};
+
+// Every atlas sprite the panels ask for by name.
+TEST_F(ArtTest, EveryNameThePanelsLoadResolvesWithoutFiles) {
+    content::RegisterArt("/nonexistent");
+    const std::vector<std::pair<std::string, std::vector<std::string>>> wanted{
+        {"GamePanel", {"cashA", "cashB"}},
+        {"RewardPanel",
+         {"Mutiple_Unknown", "Mutiple_2", "ManyGold", "ManyCashA", "ManyCashB", "LightA", "LightB",
+          "Gold", "CashA", "CashB"}},
+        {"JackpotPanel",
+         {"spin", "adspin", "0A", "0B", "1", "2", "3A", "3B", "4", "5A", "5B", "6", "7A", "7B", "8",
+          "9A", "9B"}},
+        {"SigninPanel",
+         {"hasgetbg", "ungetbg", "todaybg", "GoldGetIcon", "GoldUngetIcon", "CashGetIcon",
+          "CashUngetIcon"}},
+        {"ExchangePanel", {"gold", "cash", "1", "2", "3", "4"}},
+        {"SettingPanel", {"musicon", "musicoff", "soundon", "soundoff"}},
+    };
+    for (const auto& [atlasName, sprites] : wanted) {
+        auto atlas = eng::Resources::Load<eng::SpriteAtlas>(atlasName);
+        ASSERT_TRUE(atlas) << atlasName;
+        for (const std::string& s : sprites) {
+            auto sprite = atlas->GetSprite(s);
+            ASSERT_TRUE(sprite) << atlasName << "/" << s;
+            EXPECT_EQ(sprite->name, s);
+            EXPECT_GT(sprite->size.x, 0);
+            EXPECT_NE(sprite->file.find("/nonexistent/"), std::string::npos);
+        }
+    }
+    for (const char* path : {"gold", "cashA", "cashB"}) {
+        auto s = eng::Resources::Load<eng::Sprite>(path);
+        ASSERT_TRUE(s) << path;
+        EXPECT_EQ(s->name, path);
+    }
+    for (int i = 0; i < 4; ++i)
+        for (const char* suffix : {"", "a"}) {
+            std::string path = "Scenes/newscene/Scene" + std::to_string(i) + suffix;
+            auto s = eng::Resources::Load<eng::Sprite>(path);
+            ASSERT_TRUE(s) << path;
+            EXPECT_EQ(s->size, plat::Vec2(1080, 1920));
+        }
+    for (const char* path : {"SpecialBrick/coinA", "SpecialBrick/coinB"})
+        EXPECT_TRUE(eng::Resources::Load<eng::Texture>(path)) << path;
+    for (const char* path : content::kTileMaterialPaths) {
+        auto m = eng::Resources::Load<eng::Material>(path);
+        ASSERT_TRUE(m) << path;
+        EXPECT_TRUE(m->mainTexture) << path;
+    }
+    for (const char* clip : {"DiceBgm", "Button", "Dice", "Jump", "Spin"}) {
+        auto c = eng::Resources::Load<eng::AudioClip>(std::string("AudioClips/") + clip);
+        ASSERT_TRUE(c) << clip;
+        EXPECT_GT(c->length, 0);
+    }
+    EXPECT_FALSE(eng::Resources::Load<eng::SpriteAtlas>("NoSuchPanel"));
+    EXPECT_FALSE(eng::Resources::Load<eng::AudioClip>("AudioClips/NoSuchClip"));
+}
+
+// The generator wrote every file at the size the catalogue gives.
+TEST_F(ArtTest, GeneratedFilesMatchTheCatalogue) {
+    const std::string res = desktop_test::ResDir();
+    auto checkImage = [](const std::string& file, int w, int h) {
+        plat::ImageRgba img;
+        ASSERT_TRUE(plat::LoadImageFile(file, img)) << file;
+        EXPECT_EQ(img.width, w) << file;
+        EXPECT_EQ(img.height, h) << file;
+        size_t opaque = 0;
+        for (size_t i = 3; i < img.pixels.size(); i += 4)
+            opaque += img.pixels[i] > 0;
+        EXPECT_GT(opaque, 0u) << file << " is empty";
+    };
+    for (const content::ArtAtlas& atlas : content::ArtAtlases())
+        for (const content::ArtSprite& s : atlas.sprites)
+            checkImage(content::AtlasSpriteFile(res, atlas.name, s.name), s.width, s.height);
+    for (const content::ArtImage& img : content::ArtSprites())
+        checkImage(content::ImageFile(res, img.path),
+                   static_cast<int>(std::lround(img.width * img.pixelScale)),
+                   static_cast<int>(std::lround(img.height * img.pixelScale)));
+    for (const content::ArtImage& img : content::ArtTextures())
+        checkImage(content::ImageFile(res, img.path), img.width, img.height);
+    for (const content::ArtClip& clip : content::ArtClips()) {
+        std::string file = content::ClipFile(res, clip.name);
+        FILE* f = std::fopen(file.c_str(), "rb");
+        ASSERT_TRUE(f) << file;
+        std::fseek(f, 0, SEEK_END);
+        long bytes = std::ftell(f);
+        std::fclose(f);
+        // 44-byte header, mono 16-bit at 44.1 kHz.
+        EXPECT_NEAR((bytes - 44) / 2 / 44100.0, clip.length, 1e-3) << file;
+    }
+}
+
+double MeanColourDistance(const std::string& a, const std::string& b) {
+    plat::ImageRgba x, y;
+    if (!plat::LoadImageFile(a, x) || !plat::LoadImageFile(b, y) || x.width != y.width ||
+        x.height != y.height)
+        return -1;
+    double sum = 0;
+    for (size_t i = 0; i < x.pixels.size(); i += 4) {
+        double d = 0;
+        for (int c = 0; c < 4; ++c)
+            d += std::abs(x.pixels[i + c] - y.pixels[i + c]);
+        sum += d / (4 * 255.0);
+    }
+    return sum / (x.pixels.size() / 4);
+}
+
+// The two looks of cash must be told apart at a glance.
+TEST_F(ArtTest, CashLooksAreClearlyDifferent) {
+    const std::string res = desktop_test::ResDir();
+    const std::pair<std::string, std::string> pairs[] = {
+        {content::ImageFile(res, "cashA"), content::ImageFile(res, "cashB")},
+        {content::ImageFile(res, "SpecialBrick/coinA"),
+         content::ImageFile(res, "SpecialBrick/coinB")},
+        {content::AtlasSpriteFile(res, "RewardPanel", "ManyCashA"),
+         content::AtlasSpriteFile(res, "RewardPanel", "ManyCashB")},
+        {content::AtlasSpriteFile(res, "JackpotPanel", "7A"),
+         content::AtlasSpriteFile(res, "JackpotPanel", "7B")},
+    };
+    for (const auto& [a, b] : pairs)
+        EXPECT_GT(MeanColourDistance(a, b), 0.08) << a;
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+# The desktop checks read the generated art and sounds.
+add_dependencies(test_desktop pawnroll_assets)
+
+# The same window checks under a virtual X server (the test binary picks offscreen otherwise).
+find_program(XVFB_RUN xvfb-run)
+if(XVFB_RUN)
+  add_test(NAME desktop_smoke_xvfb
+           COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+                   $<TARGET_FILE:test_desktop> --gtest_filter=Smoke*:GameSmoke*)
+  set_tests_properties(desktop_smoke_xvfb PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy"
+                       LABELS desktop TIMEOUT 300)
+endif()
