@@ -1,0 +1,21 @@
+#include "content/panel_templates.h"
+#include "content/ui_widgets.h"
+#include "engine/scene.h"
+#include "panels/panel_notice.h"
+
+namespace content {
+
+namespace {
+eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
+    eng::Transform* w = nullptr;
+    auto* panel = NewDialog<Panel_Notice>(scene, parent, "Panel_Notice", "NOTICE", &w);
+    panel->text_msg = TextWidget(scene, w, "text_msg", {0, -20}, {800, 260}, "", 56);
+    return panel->gameObject();
+}
+}  // namespace
+
+void RegisterPanel_Notice() {
+    RegisterTemplate("Panel/Panel_Notice", Build);
+}
+
+}  // namespace content

@@ -1,0 +1,87 @@
+#include <string>
+
+#include "content/panel_templates.h"
+#include "content/ui_widgets.h"
+#include "engine/game_object.h"
+#include "engine/scene.h"
+#include "panels/panel_reward.h"
+
+namespace content {
+
+namespace {
+// The slots' x values reach past the canvas edge; the slider is drawn at this scale.
+constexpr float kSliderScale = 0.85f;
+constexpr const char* kSlotLabels[5] = {"x1", "x1.5", "x2", "x3", "x5"};
+
+eng::Text* NoThanks(eng::Scene& scene, eng::Transform* parent, const std::string& name,
+                    eng::Vec2 pos) {
+    eng::Text* label = TextWidget(scene, parent, name, pos, {440, 100}, "No, thanks", 52);
+    label->gameObject()->AddComponent<eng::Button>();
+    return label;
+}
+
+void BuildSlider(eng::Scene& scene, eng::Transform* view, Panel_Reward* panel) {
+    eng::GameObject* slider = Widget(scene, view, "slider", {0, -210}, {1200, 180});
+    slider->transform()->SetLocalScale({kSliderScale, kSliderScale, 1});
+    eng::Transform* s = slider->transform();
+    panel->slider = slider;
+    panel->img_Light = ImageWidget(scene, s, "img_Light", {0, 0}, {0, 0}, "RewardPanel/LightA");
+    ImageWidget(scene, s, "slider_bg", {0, 0}, {0, 0}, "RewardPanel/slider_bg");
+    for (size_t i = 0; i < Panel_Reward::posX.size(); ++i)
+        TextWidget(scene, s, std::string("slot") + std::to_string(i), {Panel_Reward::posX[i], 0},
+                   {240, 110}, kSlotLabels[i], 64);
+    panel->trans_handle = ImageWidget(scene, s, "trans_handle", {Panel_Reward::posX[2], 0}, {0, 0},
+                                      "RewardPanel/handle")
+                              ->transform();
+}
+
+eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
+    auto* panel = NewPanel<Panel_Reward>(scene, parent, "Panel_Reward");
+    eng::Transform* r = panel->transform();
+
+    Backdrop(scene, r);
+    panel->trans_bgLight =
+        ImageWidget(scene, r, "trans_bgLight", {0, 280}, {0, 0}, "RewardPanel/rays")->transform();
+    panel->img_title = ImageWidget(scene, r, "img_title", {0, 760}, {0, 0}, "RewardPanel/title");
+
+    // The reward: picture, multiplier, amount, slider and the buttons that lead on.
+    eng::GameObject* reward =
+        Widget(scene, r, "rewardCG", {0, 0}, {eng::kCanvasWidth, eng::kCanvasHeight});
+    panel->rewardCG = reward->AddComponent<eng::CanvasGroup>();
+    eng::Transform* rv = reward->transform();
+    panel->img_mid = ImageWidget(scene, rv, "img_mid", {0, 300}, {0, 0}, "RewardPanel/ManyGold");
+    panel->img_midMutiple =
+        ImageWidget(scene, rv, "img_midMutiple", {300, 470}, {0, 0}, "RewardPanel/Mutiple_Unknown");
+    panel->img_rewardicon =
+        ImageWidget(scene, rv, "img_rewardicon", {-260, 0}, {0, 0}, "RewardPanel/Gold");
+    panel->text_rewardNum = TextWidget(scene, rv, "text_rewardNum", {50, 0}, {700, 170}, "0", 96);
+    BuildSlider(scene, rv, panel);
+    panel->btn_adGet = ButtonWidget(scene, rv, "btn_adGet", {0, -470}, {0, 0},
+                                    "RewardPanel/btn_adget", "WATCH & MULTIPLY", 52);
+    panel->btn_get =
+        ButtonWidget(scene, rv, "btn_get", {0, -470}, {0, 0}, "RewardPanel/btn_get", "COLLECT");
+    panel->text_nothanks1 = NoThanks(scene, rv, "text_nothanks1", {0, -650});
+
+    // The closed gift box.
+    eng::GameObject* gift =
+        Widget(scene, r, "bounusNoticeCG", {0, 0}, {eng::kCanvasWidth, eng::kCanvasHeight});
+    panel->bounusNoticeCG = gift->AddComponent<eng::CanvasGroup>();
+    eng::Transform* gv = gift->transform();
+    panel->trans_giftLight =
+        ImageWidget(scene, gv, "trans_giftLight", {0, 200}, {0, 0}, "RewardPanel/giftlight")
+            ->transform();
+    ImageWidget(scene, gv, "img_gift", {0, 200}, {0, 0}, "RewardPanel/gift");
+    panel->btn_adOpen =
+        ButtonWidget(scene, gv, "btn_adOpen", {0, -330}, {0, 0}, "RewardPanel/btn_open", "OPEN");
+    panel->text_nothanks2 = NoThanks(scene, gv, "text_nothanks2", {0, -520});
+
+    panel->SetCloseButton(CloseButton(scene, r, {430, 760}));
+    return panel->gameObject();
+}
+}  // namespace
+
+void RegisterPanel_Reward() {
+    RegisterTemplate("Panel/Panel_Reward", Build);
+}
+
+}  // namespace content

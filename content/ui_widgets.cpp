@@ -1,0 +1,93 @@
+#include "content/ui_widgets.h"
+
+#include "engine/game_object.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
+
+namespace content {
+
+namespace {
+constexpr eng::Color kTitleColor{1.0f, 0.86f, 0.35f, 1};
+}
+
+std::shared_ptr<eng::Sprite> SpriteAt(const std::string& path) {
+    return eng::Resources::Load<eng::Sprite>(path);
+}
+
+eng::GameObject* Widget(eng::Scene& scene, eng::Transform* parent, const std::string& name,
+                        eng::Vec2 pos, eng::Vec2 size) {
+    eng::GameObject* go = scene.CreateObject(name, parent);
+    go->transform()->SetLocalPosition({pos.x, pos.y, 0});
+    go->transform()->SetSize(size);
+    return go;
+}
+
+eng::Image* ImageWidget(eng::Scene& scene, eng::Transform* parent, const std::string& name,
+                        eng::Vec2 pos, eng::Vec2 size, const std::string& sprite,
+                        bool catchesTaps) {
+    eng::GameObject* go = Widget(scene, parent, name, pos, size);
+    auto* image = go->AddComponent<eng::Image>();
+    image->sprite = sprite.empty() ? nullptr : SpriteAt(sprite);
+    image->raycastTarget = catchesTaps;
+    if (size.x == 0 && size.y == 0) image->SetNativeSize();
+    return image;
+}
+
+eng::Text* TextWidget(eng::Scene& scene, eng::Transform* parent, const std::string& name,
+                      eng::Vec2 pos, eng::Vec2 size, const std::string& text, int fontSize,
+                      eng::Color color) {
+    auto* label = Widget(scene, parent, name, pos, size)->AddComponent<eng::Text>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->color = color;
+    label->raycastTarget = false;
+    return label;
+}
+
+eng::Button* ButtonWidget(eng::Scene& scene, eng::Transform* parent, const std::string& name,
+                          eng::Vec2 pos, eng::Vec2 size, const std::string& sprite,
+                          const std::string& label, int fontSize) {
+    eng::Image* image = ImageWidget(scene, parent, name, pos, size, sprite, true);
+    auto* button = image->gameObject()->AddComponent<eng::Button>();
+    if (!label.empty())
+        TextWidget(scene, image->transform(), "label", {0, 0}, image->transform()->size(), label,
+                   fontSize);
+    return button;
+}
+
+eng::GameObject* PanelRoot(eng::Scene& scene, eng::Transform* parent, const std::string& name,
+                           eng::CanvasGroup** group) {
+    eng::GameObject* root =
+        Widget(scene, parent, name, {0, 0}, {eng::kCanvasWidth, eng::kCanvasHeight});
+    auto* g = root->AddComponent<eng::CanvasGroup>();
+    if (group) *group = g;
+    return root;
+}
+
+eng::Image* Backdrop(eng::Scene& scene, eng::Transform* parent, float alpha) {
+    eng::Image* dim = ImageWidget(scene, parent, "backdrop", {0, 0},
+                                  {eng::kCanvasWidth, eng::kCanvasHeight}, "Common/white", true);
+    dim->color = eng::Color(0, 0, 0, alpha);
+    return dim;
+}
+
+eng::GameObject* DialogWindow(eng::Scene& scene, eng::Transform* parent, const std::string& title) {
+    eng::Image* window =
+        ImageWidget(scene, parent, "window", {0, 0}, {0, 0}, "Common/panel_small", true);
+    eng::Image* ribbon =
+        ImageWidget(scene, window->transform(), "ribbon", {0, 300}, {0, 0}, "Common/title_ribbon");
+    TextWidget(scene, ribbon->transform(), "title", {0, 10}, {700, 120}, title, 64, kTitleColor);
+    return window->gameObject();
+}
+
+eng::Button* CloseButton(eng::Scene& scene, eng::Transform* parent, eng::Vec2 pos) {
+    // Larger than the picture, for the thumb.
+    return ButtonWidget(scene, parent, "btn_close", pos, {130, 130}, "Common/btn_close");
+}
+
+void RegisterTemplate(const std::string& path,
+                      std::function<eng::GameObject*(eng::Scene&, eng::Transform*)> build) {
+    eng::Resources::Register(path, [build] { return std::make_shared<eng::Template>(build); });
+}
+
+}  // namespace content

@@ -1,0 +1,72 @@
+#pragma once
+// Builders for the panel templates: widgets placed on the 1080 x 1920 canvas, each centred
+// on its position relative to its parent's centre. A zero size takes the sprite's own size.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/assets.h"
+#include "engine/game_object.h"
+#include "engine/types.h"
+#include "engine/ui.h"
+
+namespace eng {
+class GameObject;
+class Scene;
+class Transform;
+}  // namespace eng
+
+namespace content {
+
+// A sprite by resource path ("GamePanel/btn_roll"), or none.
+std::shared_ptr<eng::Sprite> SpriteAt(const std::string& path);
+
+eng::GameObject* Widget(eng::Scene& scene, eng::Transform* parent, const std::string& name,
+                        eng::Vec2 pos, eng::Vec2 size);
+// Decoration lets taps through unless `catchesTaps`.
+eng::Image* ImageWidget(eng::Scene& scene, eng::Transform* parent, const std::string& name,
+                        eng::Vec2 pos, eng::Vec2 size, const std::string& sprite,
+                        bool catchesTaps = false);
+// A label that lets taps through to what lies beneath.
+eng::Text* TextWidget(eng::Scene& scene, eng::Transform* parent, const std::string& name,
+                      eng::Vec2 pos, eng::Vec2 size, const std::string& text, int fontSize,
+                      eng::Color color = eng::Color::White());
+// An image that catches taps, with a button and, when `label` is given, a centred caption.
+eng::Button* ButtonWidget(eng::Scene& scene, eng::Transform* parent, const std::string& name,
+                          eng::Vec2 pos, eng::Vec2 size, const std::string& sprite,
+                          const std::string& label = "", int fontSize = 60);
+// A panel's root: canvas-sized, with the canvas group that shows and hides it.
+eng::GameObject* PanelRoot(eng::Scene& scene, eng::Transform* parent, const std::string& name,
+                           eng::CanvasGroup** group);
+// A full-screen dark backdrop that keeps taps from the panels beneath.
+eng::Image* Backdrop(eng::Scene& scene, eng::Transform* parent, float alpha = 0.72f);
+// A dialog window with its title, the usual frame of the small dialogs.
+eng::GameObject* DialogWindow(eng::Scene& scene, eng::Transform* parent, const std::string& title);
+// The round close button at a dialog's top right corner.
+eng::Button* CloseButton(eng::Scene& scene, eng::Transform* parent, eng::Vec2 pos);
+
+// A panel's root object carrying its script, which is given the root's canvas group.
+template <class PanelT>
+PanelT* NewPanel(eng::Scene& scene, eng::Transform* parent, const std::string& name) {
+    eng::CanvasGroup* group = nullptr;
+    auto* panel = PanelRoot(scene, parent, name, &group)->template AddComponent<PanelT>();
+    panel->SetCanvasGroup(group);
+    return panel;
+}
+// A small dialog: the backdrop, the window with its title and the close button. `window`
+// receives the window, where the dialog's own widgets go.
+template <class PanelT>
+PanelT* NewDialog(eng::Scene& scene, eng::Transform* parent, const std::string& name,
+                  const std::string& title, eng::Transform** window) {
+    auto* panel = NewPanel<PanelT>(scene, parent, name);
+    Backdrop(scene, panel->transform());
+    *window = DialogWindow(scene, panel->transform(), title)->transform();
+    panel->SetCloseButton(CloseButton(scene, *window, {400, 260}));
+    return panel;
+}
+
+// Registers a template builder under its resource path.
+void RegisterTemplate(const std::string& path,
+                      std::function<eng::GameObject*(eng::Scene&, eng::Transform*)> build);
+
+}  // namespace content

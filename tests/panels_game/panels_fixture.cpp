@@ -1,0 +1,196 @@
+#include "tests/panels_game/panels_fixture.h"
+
+#include <unistd.h>
+
+#include <atomic>
+
+#include "ads/ads.h"
+#include "ads/ads_state.h"
+#include "app/backend_headless.h"
+#include "app/driver_state.h"
+#include "content/ads_object.h"
+#include "content/content.h"
+#include "content/main_scene.h"
+#include "content/panel_templates.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
+#include "fx/audio_manager.h"
+#include "panels/panel_base.h"
+#include "panels/panel_manager.h"
+#include "shared/panel_type.h"
+
+namespace panelstest {
+
+namespace {
+const std::string kPanelRoot = "Canvas/panelRoot/";
+
+void RegisterContent() {
+    content::RegisterAll(content::ResourceDir());
+    if (!eng::Resources::IsRegistered("Config")) content::RegisterCore();
+    const std::pair<const char*, void (*)()> panels[] = {
+        {"Panel/Panel_Loading", content::RegisterPanel_Loading},
+        {"Panel/Panel_Game", content::RegisterPanel_Game},
+        {"Panel/Panel_Reward", content::RegisterPanel_Reward},
+        {"Panel/Panel_BuyEnergy", content::RegisterPanel_BuyEnergy},
+        {"Panel/Panel_Setting", content::RegisterPanel_Setting},
+        {"Panel/Panel_RateUs", content::RegisterPanel_RateUs},
+        {"Panel/Panel_Notice", content::RegisterPanel_Notice},
+    };
+    for (auto [path, reg] : panels)
+        if (!eng::Resources::IsRegistered(path)) reg();
+}
+}  // namespace
+
+void PanelsFixture::SetUp() {
+    static std::atomic<int> counter{0};
+    eng::Log::Reset();
+    eng::Log::SetEcho(false);
+    eng::Resources::Clear();
+    dir = std::filesystem::temp_directory_path() /
+          ("pawnroll-panels-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(dir);
+    app::AppOptions o;
+    o.backend = "headless";
+    o.dataDir = dir.string();
+    o.clock = "2026-03-10T12:00:00";
+    runner = std::make_unique<app::GameRunner>(o);
+    runner->SetSceneBuilder([](eng::Scene& scene) {
+        RegisterContent();
+        content::BuildMainScene(scene);
+        if (!scene.Find("Ads")) content::AddAdsObject(scene);
+        return GameManager::Instance && GameManager::Instance->Ready();
+    });
+    std::string error;
+    ASSERT_TRUE(runner->Init(std::make_unique<app::BackendHeadless>(), &error)) << error;
+    driver = std::make_unique<app::Driver>(*runner);
+    app::AddGameDriverHooks(*driver, *runner);
+    driver->AddCommand("ads", [this](const Json& req, Json& out) {
+        return ::AdsCommand(runner->ScriptedAds(), req, out);
+    });
+    driver->AddState("ads", [] { return ::AdsState(); });
+}
+
+void PanelsFixture::TearDown() {
+    driver.reset();
+    runner.reset();
+    eng::Resources::Clear();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+void PanelsFixture::Frames(int n) {
+    driver->AdvanceFrames(n);
+}
+
+int PanelsFixture::FramesUntil(const std::function<bool()>& done, int limit) {
+    for (int n = 0; n <= limit; ++n) {
+        if (done()) return n;
+        Frames(1);
+    }
+    return -1;
+}
+
+int PanelsFixture::RunLoading() {
+    return FramesUntil([] { return GameManager::Instance->loadEnd; }, 600);
+}
+
+void PanelsFixture::StartPlaying() {
+    ASSERT_GT(RunLoading(), 0);
+    ASSERT_EQ(Stack(), (std::vector<std::string>{"Game", "Reward"}));
+    Tap("Panel_Reward/bounusNoticeCG/btn_adOpen");
+    Tap("Panel_Reward/rewardCG/btn_get");
+    ASSERT_EQ(Stack(), std::vector<std::string>{"Game"});
+    ASSERT_TRUE(gm().canRollDice);
+}
+
+eng::GameObject* PanelsFixture::Find(const std::string& path) const {
+    eng::Scene& scene = runner->scene();
+    if (eng::GameObject* go = scene.Find(path)) return go;
+    return scene.Find(kPanelRoot + path);
+}
+
+std::string PanelsFixture::TapRefused(const std::string& path) {
+    std::string full = runner->scene().Find(path) ? path : kPanelRoot + path;
+    Json r = Json::parse(driver->Handle(Json{{"cmd", "tap"}, {"path", full}}.dump()));
+    return r["ok"].get<bool>() ? std::string() : r["error"].get<std::string>();
+}
+
+void PanelsFixture::Tap(const std::string& path) {
+    std::string why = TapRefused(path);
+    ASSERT_EQ(why, "") << "tap on " << path;
+}
+
+std::string PanelsFixture::TextAt(const std::string& path) const {
+    auto* t = Get<eng::Text>(path);
+    return t ? t->text : "<no text at " + path + ">";
+}
+
+std::vector<std::string> PanelsFixture::Stack() {
+    return State()["panels"].get<std::vector<std::string>>();
+}
+
+Json PanelsFixture::State() {
+    Json state = Json::parse(driver->Handle(R"({"cmd":"state"})"));
+    for (const auto& line : state["log"])
+        log_.push_back(line.get<std::string>());
+    return state;
+}
+
+void PanelsFixture::OfferReward(RewardType type, int32_t num, float mutiple) {
+    gm().nextRewardType = type;
+    gm().nextRewardNum = num;
+    gm().nextRewardMutiple = mutiple;
+    gm().canRollDice = false;
+    PanelManager::Instance->ShowPanel(PanelType::Reward);
+}
+
+Json PanelsFixture::AdsCommand(const std::string& fields) {
+    Json r = Json::parse(driver->Handle(R"({"cmd":"ads",)" + fields + "}"));
+    EXPECT_TRUE(r["ok"].get<bool>()) << fields << " -> " << r.dump();
+    if (r.contains("calls"))
+        for (const auto& c : r["calls"])
+            calls_.push_back(c.get<std::string>());
+    return r;
+}
+
+void PanelsFixture::Play(std::initializer_list<const char*> outcomes) {
+    for (const char* o : outcomes) {
+        AdsCommand(std::string(R"("play":")") + o + "\"");
+        Frames(1);
+    }
+}
+
+Json PanelsFixture::AdsState() {
+    return State()["ads"];
+}
+
+int PanelsFixture::CountCalls(const std::string& call) const {
+    int n = 0;
+    for (const auto& c : calls_)
+        n += c == call;
+    for (const auto& c : runner->ScriptedAds()->Calls())
+        n += c == call;
+    return n;
+}
+
+bool PanelsFixture::SoundPlayed(const std::string& clip) const {
+    for (eng::AudioSource* s : AudioManager::Instance->allAudio)
+        if (s->isPlaying() && s->clip && s->clip->name == clip) return true;
+    return false;
+}
+
+std::vector<std::string> PanelsFixture::TakeLog() {
+    for (auto& line : eng::Log::TakeLines())
+        log_.push_back(line);
+    return log_;
+}
+
+std::vector<std::string> PanelsFixture::PanelErrors() {
+    std::vector<std::string> out;
+    for (const auto& line : TakeLog())
+        if (line.find("physics world") == std::string::npos) out.push_back(line);
+    return out;
+}
+
+}  // namespace panelstest
