@@ -1,7 +1,5 @@
 #include "content/art_resources.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include "content/art_catalog.h"
@@ -72,21 +70,6 @@ void RegisterArt(const std::string& resDir) {
             clip->length = c.length;
             return clip;
         });
-}
-
-std::string FindResDir() {
-    if (const char* env = std::getenv("PAWNROLL_RES"); env && *env) return env;
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        auto installed = exe.parent_path().parent_path() / "share" / "pawnroll" / "res";
-        if (std::filesystem::is_directory(installed, ec)) return installed.string();
-    }
-#ifdef PAWNROLL_RES_DIR
-    return PAWNROLL_RES_DIR;
-#else
-    return "res";
-#endif
 }
 
 }  // namespace content

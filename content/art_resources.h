@@ -9,8 +9,4 @@ namespace content {
 
 void RegisterArt(const std::string& resDir);
 
-// The resource folder: $PAWNROLL_RES when set, else <prefix>/share/pawnroll/res beside an
-// installed binary, else the build's own folder.
-std::string FindResDir();
-
 }  // namespace content

@@ -549,9 +549,6 @@ Canvas DrawAtlasSprite(const std::string& atlas, const std::string& name, int w,
     } else if (name == "btn_video" || name == "btn_adget") {
         Button(c, b, kGreen);
         PlayIcon(c, b.x0 + b.h() * 0.55f, b.cy() - b.h() * 0.04f, b.h() * 0.22f);
-        if (name == "btn_adget")
-            c.Text("GET x?", b.cx() + b.h() * 0.3f, b.cy() - 6, b.h() * 0.38f, kWhite, 4,
-                   kGreenDark);
     } else if (name == "btn_close") {
         RoundIconButton(c, b, kRed);
         c.Line(b.w() * 0.32f, b.h() * 0.32f, b.w() * 0.68f, b.h() * 0.66f, s * 0.12f, kWhite);
@@ -626,12 +623,10 @@ Canvas DrawAtlasSprite(const std::string& atlas, const std::string& name, int w,
     } else if (name == "handle") {
         Handle(c);
     } else if (name == "btn_get") {
-        Button(c, b, kGreen, "GET");
+        Button(c, b, kGreen);
     } else if (name == "btn_open") {
         Button(c, b, kOrange);
         PlayIcon(c, b.x0 + b.h() * 0.55f, b.cy() - b.h() * 0.04f, b.h() * 0.22f);
-        c.Text("OPEN", b.cx() + b.h() * 0.3f, b.cy() - 6, b.h() * 0.4f, kWhite, 4,
-               Shade(kOrange, 0.5f));
     } else if (name == "spin") {
         Button(c, b, kGreen, "SPIN");
     } else if (name == "adspin") {
@@ -666,7 +661,7 @@ Canvas DrawAtlasSprite(const std::string& atlas, const std::string& name, int w,
     } else if (name == "tog_on" || name == "tog_off") {
         Button(c, b, name == "tog_on" ? kOrange : Hex(0xA99BB8));
     } else if (name == "btn_redeem") {
-        Button(c, b, kGreen, "REDEEM", 0.36f);
+        Button(c, b, kGreen);
     } else if (name == "tip") {
         c.RoundRect(b.x0, b.y0, b.x1, b.y1 - b.h() * 0.15f, b.h() * 0.2f,
                     Color(0.16f, 0.1f, 0.24f, 0.85f));
@@ -684,7 +679,8 @@ Canvas DrawAtlasSprite(const std::string& atlas, const std::string& name, int w,
             Speaker(c, icon, kWhite);
         if (!on) OffSlash(c, b.Inset(s * 0.12f));
     } else {
-        // Anything else: a friendly tile with the name, so a missing drawing is easy to spot.
+        // Buttons the panels letter themselves carry no text of their own; anything else is a
+    // friendly tile with its name, so a missing drawing is easy to spot.
         Button(c, b, kBlue, name, 0.3f);
     }
     return c;

@@ -102,31 +102,27 @@ void Canvas::FillSdf(float x0, float y0, float x1, float y1,
         }
 }
 
-void Canvas::RoundRect(float x0, float y0, float x1, float y1, float r, const Paint& paint) {
+// Signed distance to a rounded rectangle.
+std::function<float(float, float)> RoundRectDistance(float x0, float y0, float x1, float y1,
+                                                     float r) {
     r = std::min({r, (x1 - x0) / 2, (y1 - y0) / 2});
     float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hx = (x1 - x0) / 2 - r, hy = (y1 - y0) / 2 - r;
-    FillSdf(
-        x0, y0, x1, y1,
-        [=](float x, float y) {
-            float qx = std::abs(x - cx) - hx, qy = std::abs(y - cy) - hy;
-            float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
-            return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
-        },
-        paint);
+    return [=](float x, float y) {
+        float qx = std::abs(x - cx) - hx, qy = std::abs(y - cy) - hy;
+        float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+        return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+    };
+}
+
+void Canvas::RoundRect(float x0, float y0, float x1, float y1, float r, const Paint& paint) {
+    FillSdf(x0, y0, x1, y1, RoundRectDistance(x0, y0, x1, y1, r), paint);
 }
 
 void Canvas::RoundRectOutline(float x0, float y0, float x1, float y1, float r, float t,
                               const Paint& paint) {
-    r = std::min({r, (x1 - x0) / 2, (y1 - y0) / 2});
-    float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hx = (x1 - x0) / 2 - r, hy = (y1 - y0) / 2 - r;
+    auto d = RoundRectDistance(x0, y0, x1, y1, r);
     FillSdf(
-        x0, y0, x1, y1,
-        [=](float x, float y) {
-            float qx = std::abs(x - cx) - hx, qy = std::abs(y - cy) - hy;
-            float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
-            float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
-            return std::abs(d + t / 2) - t / 2;
-        },
+        x0, y0, x1, y1, [d, t](float x, float y) { return std::abs(d(x, y) + t / 2) - t / 2; },
         paint);
 }
 
