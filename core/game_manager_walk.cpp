@@ -1,0 +1,132 @@
+// The pawn's walk: one hop per tile, turning at the corners, and what the last tile pays.
+#include "core/game_manager.h"
+#include "core/player_info.h"
+#include "fx/audio_manager.h"
+#include "panels/panel_manager.h"
+#include "shared/tile_kind.h"
+
+namespace {
+
+// Halfway to the point each frame; the pawn is never snapped onto it.
+void Approach(eng::Transform* t, eng::Vec3 target) {
+    t->SetPosition(eng::Vec3::Lerp(t->position(), target, 0.5f));
+}
+
+bool Reached(const eng::Transform* t, eng::Vec3 target) {
+    return eng::Vec3::Distance(t->position(), target) < 0.02f;
+}
+
+struct Hop {
+    bool alongX = false;
+    float offset = 0;
+    const eng::Quat* facing = nullptr;  // set at the hop's start, when leaving a corner
+};
+
+Hop HopFrom(int s, int c0, int c1, int c2, int c3) {
+    if (s < c0) return {false, GameManager::Z_ps, nullptr};
+    if (s == c0) return {true, -GameManager::X_ps, &GameManager::player_UpRotation};
+    if (s < c1) return {true, -GameManager::X_ps, nullptr};
+    if (s == c1) return {false, -GameManager::Z_ps, &GameManager::player_LeftRotation};
+    if (s < c2) return {false, -GameManager::Z_ps, nullptr};
+    if (s == c2) return {true, GameManager::X_ps, &GameManager::player_DownRotation};
+    if (s < c3) return {true, GameManager::X_ps, nullptr};
+    if (s == c3) return {false, GameManager::Z_ps, &GameManager::player_RightRotation};
+    return {false, GameManager::Z_ps, nullptr};
+}
+
+}  // namespace
+
+eng::Routine GameManager::JumpForStep(int32_t step) {
+    player_Animator->SetBool("Jump", true);
+    const int c0 = cornor_index[0], c1 = cornor_index[1], c2 = cornor_index[2],
+              c3 = cornor_index[3];
+    // Heights always come from the resting height, never from where the hop began.
+    const float restY = player_StartPos.y;
+    const int tileCount = static_cast<int>(Go_bricks.size());
+
+    for (int i = 0; i < step; ++i) {
+        const bool lastHop = i == step - 1;
+        audio->PlayerSound("Jump");
+        const eng::Vec3 o = player_Trans->position();
+        const int s = currentStep;
+        const Hop hop = HopFrom(s, c0, c1, c2, c3);
+        if (hop.facing) player_Trans->SetRotation(*hop.facing);
+        eng::Vec3 apex = o, landing = o;
+        if (hop.alongX) {
+            apex.x += hop.offset / 2;
+            landing.x += hop.offset;
+        } else {
+            apex.z += hop.offset / 2;
+            landing.z += hop.offset;
+        }
+        apex.y = restY + Y_Max;
+        landing.y = restY;
+
+        Approach(player_Trans, apex);
+        co_await eng::NextFrame();
+        while (!Reached(player_Trans, apex)) {
+            Approach(player_Trans, apex);
+            co_await eng::NextFrame();
+        }
+        // The prop is taken at the top of the last hop; the tile keeps its material.
+        if (lastHop) {
+            auto it = brick_rewardGo_Dic.find(s + 1);
+            if (it != brick_rewardGo_Dic.end()) {
+                it->second->SetActive(false);
+                (*brick_reward_get)[static_cast<size_t>(s + 1)] = true;
+            }
+        }
+        Approach(player_Trans, landing);
+        co_await eng::NextFrame();
+        while (!Reached(player_Trans, landing)) {
+            Approach(player_Trans, landing);
+            co_await eng::NextFrame();
+        }
+
+        currentStep = s + 1;
+        if (currentStep >= tileCount) {
+            // A lap: back on the start tile exactly, the lap bonus, a new layout and picture.
+            player_Trans->SetPosition(player_StartPos);
+            player_Trans->SetRotation(player_RightRotation);
+            GetExtraBonus();
+            RandomReward();
+            currentStep = 0;
+            ChangeSceneBg();
+            PlayerInfo& player = Player();
+            if (!player.hasRateUs && player.showExchange) {
+                needRateUs = true;
+                player.hasRateUs = true;
+            }
+        }
+        co_await eng::WaitSeconds(0.01);
+
+        if (lastHop) {
+            switch ((*brick_reward)[static_cast<size_t>(currentStep)]) {
+                case TileKind::Plain:
+                    if (canGetExtraBonus && currentStep != 0) {
+                        GetExtraBonus();
+                        canGetExtraBonus = false;
+                    } else {
+                        canRollDice = true;
+                    }
+                    break;
+                case TileKind::Jackpot:
+                    panelManager->ShowPanel(PanelType::Jackpot, 0.3f);
+                    break;
+                case TileKind::Cash:
+                    GetSpecialPropsRandom(false);
+                    panelManager->ShowPanel(PanelType::Reward, 0.3f);
+                    break;
+                case TileKind::Gold:
+                    GetSpecialPropsRandom(true);
+                    panelManager->ShowPanel(PanelType::Reward, 0.3f);
+                    break;
+                default:
+                    // A kind no deal makes (a damaged record): give the roll back.
+                    canRollDice = true;
+                    break;
+            }
+        }
+    }
+    player_Animator->SetBool("Jump", false);
+}
