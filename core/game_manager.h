@@ -189,6 +189,7 @@ class GameManager : public eng::Component {
     void RestoreLayout();
     // The HUD's component, found on first use and cached in gamePanel; none before it exists.
     Panel_Game* GamePanel();
+    eng::GameObject* gamePanelObject_ = nullptr;
     // AddGold and AddCash: the same rules on either balance.
     bool AddMoney(bool isGold, int32_t num);
     // False when start-up could not load the tuning table: the game does not run then.

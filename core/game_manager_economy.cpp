@@ -9,15 +9,10 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "fx/audio_manager.h"
+#include "panels/panel_game.h"
 #include "panels/panel_manager.h"
 #include "platform/clock.h"
 #include "shared/panel_type.h"
-
-// The HUD is written alongside; until its header is in, the counters are simply not refreshed.
-#if __has_include("panels/panel_game.h")
-#include "panels/panel_game.h"
-#define PAWNROLL_HAS_HUD 1
-#endif
 
 namespace {
 
@@ -63,11 +58,14 @@ bool GameManager::GetShowExchange() const {
 }
 
 Panel_Game* GameManager::GamePanel() {
-#ifdef PAWNROLL_HAS_HUD
-    if (!gamePanel && panelManager)
-        if (eng::GameObject* go = panelManager->GetPanel(PanelType::Game))
-            gamePanel = go->GetComponent<Panel_Game>();
-#endif
+    if (!panelManager) return gamePanel;
+    // The cache holds while the HUD's object is the one the panel stack knows; a released HUD
+    // would otherwise leave it pointing at nothing.
+    eng::GameObject* go = panelManager->GetPanel(PanelType::Game);
+    if (go != gamePanelObject_) {
+        gamePanelObject_ = go;
+        gamePanel = go ? go->GetComponentInChildren<Panel_Game>(true) : nullptr;
+    }
     return gamePanel;
 }
 
@@ -89,14 +87,12 @@ bool GameManager::AddMoney(bool isGold, int32_t num) {
         return false;
     }
     balance = Saturate(sum);
-#ifdef PAWNROLL_HAS_HUD
     if (Panel_Game* hud = GamePanel()) {
         if (isGold)
             hud->RefreshGold();
         else
             hud->RefreshCash();
     }
-#endif
     if (num >= 1) {
         coinCollectIsGold = isGold;
         if (coinCollect) coinCollect->SetActive(true);
@@ -110,9 +106,7 @@ bool GameManager::ReduceEnergy(int32_t value) {
     const int64_t left = int64_t(player.energy) - value;
     if (left < 0) return false;
     player.energy = Saturate(left);
-#ifdef PAWNROLL_HAS_HUD
     if (Panel_Game* hud = GamePanel()) hud->RefreshEnergy();
-#endif
     player.totalWasteEnergy = Saturate(int64_t(player.totalWasteEnergy) + value);
     return true;
 }
@@ -121,9 +115,7 @@ int32_t GameManager::AddEnergy(int32_t value) {
     PlayerInfo& player = Player();
     player.energy =
         Saturate(std::min<int64_t>(int64_t(player.energy) + value, SaveManager::PLAYER_MAXENERGY));
-#ifdef PAWNROLL_HAS_HUD
     if (Panel_Game* hud = GamePanel()) hud->RefreshEnergy();
-#endif
     return player.energy;
 }
 

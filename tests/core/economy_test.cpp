@@ -2,8 +2,11 @@
 
 #include <limits>
 
+#include "content/panel_templates.h"
 #include "core/config.h"
 #include "engine/render.h"
+#include "panels/panel_game.h"
+#include "panels/panel_manager.h"
 #include "tests/core/core_fixture.h"
 
 namespace coretest {
@@ -44,6 +47,7 @@ TEST_F(EconomyTest, SpendingIsRefusedOnlyBelowZero) {
 }
 
 TEST_F(EconomyTest, OnlyAGainPlaysTheFlyInAndTheEffects) {
+    gm->goldTrans = gm->cashTrans = main->transform();  // where the HUD's counters would be
     gm->AddGold(0);
     EXPECT_FALSE(gm->coinCollect->activeSelf());
     EXPECT_EQ(Effects(), 0);
@@ -158,6 +162,34 @@ TEST_F(EconomyTest, ANewRecordCanSignInAtOnceAndTakesTheFirstLoginOnce) {
     EXPECT_TRUE(gm->CheckFirstSignin(false));
     EXPECT_FALSE(gm->CheckFirstSignin(false));
     EXPECT_FALSE(gm->CheckFirstSignin(true));
+}
+
+}  // namespace
+}  // namespace coretest
+
+namespace coretest {
+namespace {
+
+using HudRefreshTest = CoreFixture;
+
+TEST_F(HudRefreshTest, CountersFollowTheHudThePanelStackHolds) {
+    content::RegisterPanel_Game();
+    Build(1);
+    ASSERT_TRUE(gm->AddGold(25));
+    ASSERT_TRUE(gm->AddCash(125));
+    auto hud = [] {
+        return PanelManager::Instance->GetPanel(PanelType::Game)->GetComponent<Panel_Game>();
+    };
+    EXPECT_EQ(hud()->text_Gold->text, "25");
+    EXPECT_EQ(hud()->text_Cash->text, "1.25");
+
+    // A released HUD is not refreshed through a stale pointer; a new one is.
+    PanelManager::Instance->ReleasePanel(PanelType::Game);
+    Frames(1);
+    EXPECT_TRUE(gm->AddGold(5));
+    PanelManager::Instance->PreLoadPanel(PanelType::Game);
+    EXPECT_TRUE(gm->AddGold(10));
+    EXPECT_EQ(hud()->text_Gold->text, "40");
 }
 
 }  // namespace
