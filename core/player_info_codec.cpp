@@ -1,5 +1,6 @@
 #include "core/player_info_codec.h"
 
+#include <cstring>
 #include <optional>
 
 #include "platform/nrbf_reader.h"
@@ -187,8 +188,134 @@ std::vector<uint8_t> PlayerInfoCodec::Encode(const PlayerInfo& p) {
     return w.Take();
 }
 
+namespace {
+
+uint32_t Load32(const uint8_t* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+// The one layout that the game and the runtime's serializer write, read straight off the
+// bytes. Anything else, or anything the general reader would refuse, is left to it.
+bool ReadCommonLayout(std::span<const uint8_t> in, PlayerInfo& r) {
+    const std::vector<uint8_t>& prefix = Prefix();
+    constexpr size_t kHeader = 17;
+    const size_t classOffset = kHeader + 6 + PlayerInfoCodec::kLibraryName.size();
+    const size_t classLength = prefix.size() - classOffset;
+    const uint8_t* p = in.data();
+    size_t left = in.size();
+    auto take = [&](size_t n) {
+        const uint8_t* at = p;
+        p += n;
+        left -= n;
+        return at;
+    };
+    if (left < kHeader + 5 || std::memcmp(p, prefix.data(), kHeader) != 0) return false;
+    take(kHeader);
+    // The library record, under any name.
+    if (p[0] != static_cast<uint8_t>(plat::NrbfRecord::BinaryLibrary) ||
+        Load32(p + 1) != kLibraryId)
+        return false;
+    take(5);
+    uint64_t nameLength = 0;
+    for (int i = 0;; ++i) {
+        if (left == 0 || i == 5) return false;
+        uint8_t b = *take(1);
+        nameLength |= uint64_t{b & 0x7fu} << (7 * i);
+        if (!(b & 0x80)) break;
+    }
+    if (nameLength > 0x7fffffff || nameLength > left) return false;
+    take(nameLength);
+    // 67: the member values, from firstLogin to hasRateUs.
+    if (left < classLength + 67 || std::memcmp(p, prefix.data() + classOffset, classLength) != 0)
+        return false;
+    take(classLength);
+
+    int32_t arrayId = kFirstArrayId;
+    bool ok = true;
+    for (const PlayerInfoMember& m : kPlayerInfoMembers)
+        std::visit(
+            PlayerInfoVisitor{
+                [&](bool PlayerInfo::*f) { r.*f = *take(1) != 0; },
+                [&](int32_t PlayerInfo::*f) { r.*f = static_cast<int32_t>(Load32(take(4))); },
+                [&](plat::DateTime PlayerInfo::*f) {
+                    const uint8_t* at = take(8);
+                    auto ticks = static_cast<int64_t>(
+                        (Load32(at) | uint64_t{Load32(at + 4)} << 32) & plat::kNrbfTicksMask);
+                    ok = ok && ticks <= plat::DateTime::kMaxTicks;
+                    r.*f = plat::DateTime(ticks);
+                },
+                [&](auto) {
+                    const uint8_t* at = take(5);
+                    ok = ok && at[0] == static_cast<uint8_t>(plat::NrbfRecord::MemberReference) &&
+                         Load32(at + 1) == static_cast<uint32_t>(arrayId++);
+                },
+            },
+            m.field);
+    if (!ok) return false;
+
+    // The arrays in member order, then the end record.
+    arrayId = kFirstArrayId;
+    auto header = [&](NrbfPrimitive type, size_t elementSize) -> std::optional<size_t> {
+        if (left < 10 || p[0] != static_cast<uint8_t>(plat::NrbfRecord::ArraySinglePrimitive) ||
+            Load32(p + 1) != static_cast<uint32_t>(arrayId++) || p[9] != static_cast<uint8_t>(type))
+            return std::nullopt;
+        uint32_t length = Load32(p + 5);
+        if (length > 0x7fffffff || uint64_t{length} * elementSize > left - 10) return std::nullopt;
+        take(10);
+        return length;
+    };
+    for (const PlayerInfoMember& m : kPlayerInfoMembers)
+        std::visit(PlayerInfoVisitor{
+                       [&](std::vector<int32_t> PlayerInfo::*f) {
+                           auto length = ok ? header(NrbfPrimitive::Int32, 4) : std::nullopt;
+                           ok = length.has_value();
+                           if (!ok) return;
+                           (r.*f).resize(*length);
+                           for (int32_t& v : r.*f)
+                               v = static_cast<int32_t>(Load32(take(4)));
+                       },
+                       [&](std::vector<bool> PlayerInfo::*f) {
+                           auto length = ok ? header(NrbfPrimitive::Boolean, 1) : std::nullopt;
+                           ok = length.has_value();
+                           if (!ok) return;
+                           const uint8_t* at = take(*length);
+                           (r.*f).assign(at, at + *length);  // nonzero is true
+                       },
+                       [&](auto) {},
+                   },
+                   m.field);
+    return ok && left >= 1 && p[0] == static_cast<uint8_t>(plat::NrbfRecord::MessageEnd);
+}
+
+// What the game does with a PlayerInfo read from the file.
+void Classify(PlayerInfoCodec::Decoded& d) {
+    using Status = PlayerInfoCodec::Status;
+    const size_t tiles = static_cast<size_t>(PlayerInfo::kTileCount);
+    if (d.record.brickReward.size() < tiles) {
+        d.status = Status::Outdated;
+        d.reason = "brickReward has " + std::to_string(d.record.brickReward.size()) +
+                   " entries, fewer than " + std::to_string(tiles);
+    } else if (d.record.brickRewardGet.size() < tiles) {
+        // The game reads a collected flag for every tile: a shorter array is no usable record.
+        d = Unreadable("brickRewardGet has " + std::to_string(d.record.brickRewardGet.size()) +
+                       " entries, fewer than " + std::to_string(tiles));
+    } else {
+        d.status = Status::Record;
+    }
+}
+
+}  // namespace
+
 PlayerInfoCodec::Decoded PlayerInfoCodec::Decode(std::span<const uint8_t> bytes,
                                                  const PlayerInfo& defaults) {
+    Decoded d;
+    if (!ReadCommonLayout(bytes, d.record)) return DecodeWithoutShortcut(bytes, defaults);
+    Classify(d);
+    return d;
+}
+
+PlayerInfoCodec::Decoded PlayerInfoCodec::DecodeWithoutShortcut(std::span<const uint8_t> bytes,
+                                                                const PlayerInfo& defaults) {
     std::string error;
     std::optional<plat::NrbfMessage> msg = plat::NrbfReader::Read(bytes, &error);
     if (!msg) return Unreadable("not a serialized record: " + error);
@@ -211,18 +338,6 @@ PlayerInfoCodec::Decoded PlayerInfoCodec::Decode(std::span<const uint8_t> bytes,
     }
     for (size_t m = 0; m < kMemberCount; ++m)
         if (!seen[m]) d.missing.push_back(kPlayerInfoMembers[m].name);
-
-    const size_t tiles = static_cast<size_t>(PlayerInfo::kTileCount);
-    if (d.record.brickReward.size() < tiles) {
-        d.status = Status::Outdated;
-        d.reason = "brickReward has " + std::to_string(d.record.brickReward.size()) +
-                   " entries, fewer than " + std::to_string(tiles);
-        return d;
-    }
-    // The game reads a collected flag for every tile: a shorter array is no usable record.
-    if (d.record.brickRewardGet.size() < tiles)
-        return Unreadable("brickRewardGet has " + std::to_string(d.record.brickRewardGet.size()) +
-                          " entries, fewer than " + std::to_string(tiles));
-    d.status = Status::Record;
+    Classify(d);
     return d;
 }

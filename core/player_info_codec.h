@@ -34,4 +34,8 @@ class PlayerInfoCodec {
     static std::vector<uint8_t> Encode(const PlayerInfo& record);
     // `defaults` gives the members the file does not have (a new record, as a first start).
     static Decoded Decode(std::span<const uint8_t> bytes, const PlayerInfo& defaults);
+    // The same through the general reader alone, without the shortcut for the layout that
+    // the game writes (tests and the fuzzer hold the two to the same results).
+    static Decoded DecodeWithoutShortcut(std::span<const uint8_t> bytes,
+                                         const PlayerInfo& defaults);
 };

@@ -2,19 +2,6 @@
 
 namespace plat {
 
-void NrbfWriter::Int32(int32_t v) {
-    auto u = static_cast<uint32_t>(v);
-    uint8_t b[4] = {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8),
-                    static_cast<uint8_t>(u >> 16), static_cast<uint8_t>(u >> 24)};
-    out_.insert(out_.end(), b, b + 4);
-}
-
-void NrbfWriter::Int64(int64_t v) {
-    auto u = static_cast<uint64_t>(v);
-    Int32(static_cast<int32_t>(static_cast<uint32_t>(u)));
-    Int32(static_cast<int32_t>(static_cast<uint32_t>(u >> 32)));
-}
-
 void NrbfWriter::LengthPrefixed(std::string_view text) {
     auto n = static_cast<uint32_t>(text.size());
     do {
@@ -23,7 +10,7 @@ void NrbfWriter::LengthPrefixed(std::string_view text) {
         if (n) b |= 0x80;
         Byte(b);
     } while (n);
-    out_.insert(out_.end(), text.begin(), text.end());
+    if (!text.empty()) std::memcpy(Grow(text.size()), text.data(), text.size());
 }
 
 void NrbfWriter::Header(int32_t rootId, int32_t headerId) {
@@ -114,8 +101,9 @@ void NrbfWriter::ArrayInt32(int32_t objectId, std::span<const int32_t> values) {
 void NrbfWriter::ArrayBoolean(int32_t objectId, const std::vector<bool>& values) {
     ArraySinglePrimitiveHeader(objectId, NrbfPrimitive::Boolean,
                                static_cast<int32_t>(values.size()));
+    uint8_t* p = Grow(values.size());
     for (bool v : values)
-        Boolean(v);
+        *p++ = v ? 1 : 0;
 }
 
 }  // namespace plat

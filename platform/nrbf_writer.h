@@ -2,7 +2,9 @@
 // Writes a message of the .NET binary serialization format record by record. The caller
 // decides the order; the writer only lays out each record's bytes (little-endian, strings
 // with a 7-bit length prefix).
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -22,7 +24,7 @@ class NrbfWriter {
         int32_t classLibraryId = 0;                      // Class
     };
 
-    explicit NrbfWriter(size_t reserve = 0) { out_.reserve(reserve); }
+    explicit NrbfWriter(size_t reserve = 0) : out_(reserve) {}
 
     void Header(int32_t rootId, int32_t headerId = -1);
     void Library(int32_t libraryId, std::string_view name);
@@ -33,9 +35,20 @@ class NrbfWriter {
 
     // Member values written inline.
     void Boolean(bool v) { Byte(v ? 1 : 0); }
-    void Byte(uint8_t v) { out_.push_back(v); }
-    void Int32(int32_t v);
-    void Int64(int64_t v);
+    void Byte(uint8_t v) { *Grow(1) = v; }
+    void Int32(int32_t v) {
+        auto u = static_cast<uint32_t>(v);
+        uint8_t* p = Grow(4);
+        p[0] = static_cast<uint8_t>(u);
+        p[1] = static_cast<uint8_t>(u >> 8);
+        p[2] = static_cast<uint8_t>(u >> 16);
+        p[3] = static_cast<uint8_t>(u >> 24);
+    }
+    void Int64(int64_t v) {
+        auto u = static_cast<uint64_t>(v);
+        Int32(static_cast<int32_t>(static_cast<uint32_t>(u)));
+        Int32(static_cast<int32_t>(static_cast<uint32_t>(u >> 32)));
+    }
     void DateTimeRaw(uint64_t v) { Int64(static_cast<int64_t>(v)); }
     void Reference(int32_t objectId);
     void Null() { Byte(static_cast<uint8_t>(NrbfRecord::ObjectNull)); }
@@ -55,15 +68,28 @@ class NrbfWriter {
 
     // Bytes as they stand, e.g. a prefix prepared once.
     void Raw(std::span<const uint8_t> bytes) {
-        out_.insert(out_.end(), bytes.begin(), bytes.end());
+        if (!bytes.empty()) std::memcpy(Grow(bytes.size()), bytes.data(), bytes.size());
     }
     void LengthPrefixed(std::string_view text);
 
-    const std::vector<uint8_t>& Bytes() const { return out_; }
-    std::vector<uint8_t> Take() { return std::move(out_); }
+    std::span<const uint8_t> Bytes() const { return {out_.data(), used_}; }
+    std::vector<uint8_t> Take() {
+        out_.resize(used_);
+        used_ = 0;
+        return std::move(out_);
+    }
 
   private:
-    std::vector<uint8_t> out_;
+    // Room for n more bytes at the end.
+    uint8_t* Grow(size_t n) {
+        if (out_.size() - used_ < n) out_.resize(std::max(2 * out_.size(), used_ + n + 64));
+        uint8_t* p = out_.data() + used_;
+        used_ += n;
+        return p;
+    }
+
+    std::vector<uint8_t> out_;  // the first used_ bytes are written; the rest is room
+    size_t used_ = 0;
 };
 
 }  // namespace plat

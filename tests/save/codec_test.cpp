@@ -19,6 +19,19 @@ PlayerInfo Defaults() {
     return PlayerInfo::NewRecord(At(2030, 6, 15, 12, 0, 0), 11);
 }
 
+// Decodes through the shortcut for the common layout and through the general reader alone;
+// the two must agree in everything.
+PlayerInfoCodec::Decoded DecodeBothWays(std::span<const uint8_t> bytes,
+                                        const PlayerInfo& defaults) {
+    PlayerInfoCodec::Decoded d = PlayerInfoCodec::Decode(bytes, defaults);
+    PlayerInfoCodec::Decoded g = PlayerInfoCodec::DecodeWithoutShortcut(bytes, defaults);
+    EXPECT_EQ(d.status, g.status);
+    EXPECT_EQ(d.record, g.record);
+    EXPECT_EQ(d.reason, g.reason);
+    EXPECT_EQ(d.missing, g.missing);
+    return d;
+}
+
 // What tests/save/data/binaryformatter_extremes.bin holds: written by mono's BinaryFormatter
 // (581 bytes: its library name "NrbfPeer, Version=0.0.0.0, ..." has 63 characters).
 PlayerInfo MonoExtremes() {
@@ -74,7 +87,7 @@ TEST(PlayerInfoCodec, RoundTripsEveryMemberToTheTick) {
     for (const PlayerInfo& p : cases) {
         std::vector<uint8_t> bytes = PlayerInfoCodec::Encode(p);
         EXPECT_EQ(bytes.size(), 577u);
-        PlayerInfoCodec::Decoded d = PlayerInfoCodec::Decode(bytes, PlayerInfo{});
+        PlayerInfoCodec::Decoded d = DecodeBothWays(bytes, PlayerInfo{});
         ASSERT_EQ(d.status, Status::Record) << d.reason;
         EXPECT_EQ(d.record, p);
         EXPECT_TRUE(d.missing.empty());
@@ -85,7 +98,7 @@ TEST(PlayerInfoCodec, MatchesTheRuntimeSerializerByteForByte) {
     std::vector<uint8_t> theirs =
         save_test::ReadBytes(save_test::DataFile("binaryformatter_extremes.bin"));
     ASSERT_EQ(theirs.size(), 581u);
-    PlayerInfoCodec::Decoded d = PlayerInfoCodec::Decode(theirs, Defaults());
+    PlayerInfoCodec::Decoded d = DecodeBothWays(theirs, Defaults());
     ASSERT_EQ(d.status, Status::Record) << d.reason;
     EXPECT_EQ(d.record, MonoExtremes());
 
@@ -103,8 +116,7 @@ TEST(PlayerInfoCodec, RefusesAFileCutShortAnywhere) {
          {PlayerInfoCodec::Encode(save_test::Typical()),
           save_test::ReadBytes(save_test::DataFile("binaryformatter_extremes.bin"))}) {
         for (size_t n = 0; n < bytes.size(); ++n) {
-            PlayerInfoCodec::Decoded d =
-                PlayerInfoCodec::Decode(std::span(bytes.data(), n), Defaults());
+            PlayerInfoCodec::Decoded d = DecodeBothWays(std::span(bytes.data(), n), Defaults());
             ASSERT_EQ(d.status, Status::Unreadable) << "cut to " << n;
             EXPECT_FALSE(d.reason.empty());
         }
@@ -117,7 +129,7 @@ TEST(PlayerInfoCodec, IgnoresWhatFollowsTheEndRecord) {
     std::mt19937 rng(7);
     for (int i = 0; i < 300; ++i)
         bytes.push_back(static_cast<uint8_t>(rng()));
-    PlayerInfoCodec::Decoded d = PlayerInfoCodec::Decode(bytes, Defaults());
+    PlayerInfoCodec::Decoded d = DecodeBothWays(bytes, Defaults());
     ASSERT_EQ(d.status, Status::Record) << d.reason;
     EXPECT_EQ(d.record, p);
 }
@@ -134,7 +146,7 @@ TEST(PlayerInfoCodec, ReadsA28TileRecordOverAnOldLongerFile) {
     ASSERT_GT(file.size(), record.size());
     std::copy(record.begin(), record.end(), file.begin());
 
-    PlayerInfoCodec::Decoded d = PlayerInfoCodec::Decode(file, Defaults());
+    PlayerInfoCodec::Decoded d = DecodeBothWays(file, Defaults());
     ASSERT_EQ(d.status, Status::Record) << d.reason;
     EXPECT_EQ(d.record, now);
 }
@@ -167,7 +179,7 @@ TEST(PlayerInfoCodec, SkipsMembersOfOtherVersions) {
         w.Int32(5);
         w.NullMultiple256(41);
     });
-    PlayerInfoCodec::Decoded d = PlayerInfoCodec::Decode(m.Build(), Defaults());
+    PlayerInfoCodec::Decoded d = DecodeBothWays(m.Build(), Defaults());
     ASSERT_EQ(d.status, Status::Record) << d.reason;
     EXPECT_EQ(d.record, p);
 }
@@ -178,7 +190,7 @@ TEST(PlayerInfoCodec, MissingMembersKeepTheFirstStartValues) {
     m.Drop("gold");
     m.Drop("lastSigninDate");
     m.Drop("brickRewardGet");
-    PlayerInfoCodec::Decoded d = PlayerInfoCodec::Decode(m.Build(), Defaults());
+    PlayerInfoCodec::Decoded d = DecodeBothWays(m.Build(), Defaults());
     ASSERT_EQ(d.status, Status::Record) << d.reason;
     PlayerInfo expected = p;
     expected.gold = Defaults().gold;
@@ -259,7 +271,7 @@ TEST(PlayerInfoCodec, ReadsTheRecordInEveryLayoutTheFormatAllows) {
     for (const Case& c : cases) {
         Message m = save_test::Standard(p);
         c.change(m);
-        PlayerInfoCodec::Decoded d = PlayerInfoCodec::Decode(m.Build(), Defaults());
+        PlayerInfoCodec::Decoded d = DecodeBothWays(m.Build(), Defaults());
         ASSERT_EQ(d.status, Status::Record) << c.name << ": " << d.reason;
         EXPECT_EQ(d.record, p) << c.name;
     }
@@ -285,7 +297,7 @@ TEST(PlayerInfoCodec, ReadsTheRootByItsIdThroughSharedMetadata) {
     w.End();
     std::vector<uint8_t> out = w.Take();
     out[1] = 7;  // the header's root id
-    PlayerInfoCodec::Decoded d = PlayerInfoCodec::Decode(out, Defaults());
+    PlayerInfoCodec::Decoded d = DecodeBothWays(out, Defaults());
     ASSERT_EQ(d.status, Status::Record) << d.reason;
     EXPECT_EQ(d.record, p);
 }
@@ -368,7 +380,7 @@ TEST(PlayerInfoCodec, SortsRecordsIntoUsableOutdatedAndUnreadable) {
     for (const Case& c : cases) {
         Message m = save_test::Standard(p);
         c.change(m);
-        PlayerInfoCodec::Decoded d = PlayerInfoCodec::Decode(m.Build(), Defaults());
+        PlayerInfoCodec::Decoded d = DecodeBothWays(m.Build(), Defaults());
         EXPECT_EQ(d.status, c.status) << c.name << ": " << d.reason;
         EXPECT_NE(d.reason.find(c.reason), std::string::npos) << c.name << ": " << d.reason;
     }
