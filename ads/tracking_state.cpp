@@ -1,7 +1,9 @@
 #include "ads/tracking_state.h"
 
 #include "ads/attribution_logger.h"
+#include "platform/ad_id_scripted.h"
 #include "platform/attribution_sdk_scripted.h"
+#include "platform/deep_link_plugin.h"
 
 nlohmann::ordered_json TrackedEventsState(const plat::AttributionSdkScripted& sdk) {
     const AttributionLogger* logger = AttributionLogger::Instance;
@@ -35,4 +37,66 @@ nlohmann::ordered_json AttributionLoggerState(const plat::AttributionSdkScripted
         started && sdk->Config()->environment == plat::AttributionEnvironment::Production;
     state["sendInBackground"] = started && sdk->Config()->sendInBackground;
     return state;
+}
+
+namespace {
+constexpr const char* kHeadlessOnly = " can only be scripted in a headless run";
+
+// `key` as text, or an error.
+std::string TextField(const nlohmann::ordered_json& request, const char* key, std::string& out) {
+    if (!request.contains(key) || !request[key].is_string())
+        return std::string("missing text \"") + key + "\"";
+    out = request[key].get<std::string>();
+    return {};
+}
+}  // namespace
+
+std::string AttributionCommand(plat::AttributionSdkScripted* sdk,
+                               const nlohmann::ordered_json& request, nlohmann::ordered_json&) {
+    if (!sdk) return std::string("attribution") + kHeadlessOnly;
+    if (!request.contains("network") ||
+        !(request["network"].is_string() || request["network"].is_null()))
+        return "missing \"network\": a name, or null for an answer without one";
+    if (request["network"].is_null())
+        sdk->DeliverAttribution(std::nullopt);
+    else
+        sdk->DeliverAttribution(request["network"].get<std::string>());
+    return {};
+}
+
+std::string AdIdCommand(plat::AdIdProviderScripted* provider, const nlohmann::ordered_json& request,
+                        nlohmann::ordered_json& out) {
+    if (!provider) return std::string("adid") + kHeadlessOnly;
+    plat::AdIdAnswer answer;
+    if (auto e = TextField(request, "id", answer.id); !e.empty()) return e;
+    answer.trackingEnabled = true;
+    if (request.contains("trackingEnabled")) {
+        if (!request["trackingEnabled"].is_boolean())
+            return "\"trackingEnabled\" must be true or false";
+        answer.trackingEnabled = request["trackingEnabled"].get<bool>();
+    }
+    if (request.contains("error"))
+        if (auto e = TextField(request, "error", answer.error); !e.empty()) return e;
+    provider->Answer(std::move(answer));
+    out["waiting"] = provider->Waiting();
+    return {};
+}
+
+std::string DeepLinkCommand(plat::DeepLinkPlugin* plugin, const nlohmann::ordered_json& request,
+                            nlohmann::ordered_json& out) {
+    if (!plugin) return "no deep-link plug-in in this run";
+    std::string uri;
+    if (auto e = TextField(request, "uri", uri); !e.empty()) return e;
+    plugin->Deliver(uri);
+    out["receiver"] =
+        plugin->Receiver() ? nlohmann::ordered_json(*plugin->Receiver()) : nlohmann::ordered_json();
+    return {};
+}
+
+std::string EventsCommand(plat::AttributionSdkScripted* sdk, const nlohmann::ordered_json&,
+                          nlohmann::ordered_json& out) {
+    if (!sdk) return std::string("events") + kHeadlessOnly;
+    out["events"] = TrackedEventsState(*sdk);
+    out["logger"] = AttributionLoggerState(sdk);
+    return {};
 }
