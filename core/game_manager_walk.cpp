@@ -1,6 +1,7 @@
 // The pawn's walk: one hop per tile, turning at the corners, and what the last tile pays.
 #include "core/game_manager.h"
 #include "core/player_info.h"
+#include "engine/log.h"
 #include "fx/audio_manager.h"
 #include "panels/panel_manager.h"
 #include "shared/tile_kind.h"
@@ -38,6 +39,12 @@ Hop HopFrom(int s, int c0, int c1, int c2, int c3) {
 
 eng::Routine GameManager::JumpForStep(int32_t step) {
     player_Animator->SetBool("Jump", true);
+    if (cornor_index.size() < 4) {
+        eng::Log::Error("JumpForStep: cornor_index needs four corners; the pawn stays");
+        player_Animator->SetBool("Jump", false);
+        canRollDice = true;
+        co_return;
+    }
     const int c0 = cornor_index[0], c1 = cornor_index[1], c2 = cornor_index[2],
               c3 = cornor_index[3];
     // Heights always come from the resting height, never from where the hop began.
@@ -46,7 +53,7 @@ eng::Routine GameManager::JumpForStep(int32_t step) {
 
     for (int i = 0; i < step; ++i) {
         const bool lastHop = i == step - 1;
-        audio->PlayerSound("Jump");
+        if (audio) audio->PlayerSound("Jump");
         const eng::Vec3 o = player_Trans->position();
         const int s = currentStep;
         const Hop hop = HopFrom(s, c0, c1, c2, c3);

@@ -4,8 +4,6 @@
 
 #include "content/art_resources.h"
 #include "content/content.h"
-#include "core/die_physics.h"
-#include "engine/rigid_body.h"
 #include "panels/panel_base.h"
 #include "panels/panel_manager.h"
 
@@ -31,14 +29,7 @@ void BoardFixture::Build(const PlayerInfo& record, uint64_t seed) {
     CoreFixture::Build(0);
     ASSERT_NE(gm, nullptr);
     ASSERT_NE(gm->dice_Trans, nullptr);
-    AddBoardColliders(*physics);
-    if (!gm->dice_Rig) {
-        // Until the scene gives the die its body.
-        eng::Scene::BuildScope scope(*scene);
-        auto* rig = gm->dice_Trans->gameObject()->AddComponent<eng::RigidBody>();
-        rig->desc = DieBodyDesc();
-        gm->dice_Rig = rig;
-    }
+    ASSERT_NE(gm->dice_Rig, nullptr);
     Frame();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The game core's fixture (the real main scene, headless) with the die's Bullet world and
-// the board's colliders, the art registered for the sounds, and the board's own helpers.
+// The game core's fixture (the real main scene, headless, with the die's Bullet world), the
+// art registered for the sounds, and the board's own helpers.
 #include <gtest/gtest.h>
 
 #include <cstdint>
