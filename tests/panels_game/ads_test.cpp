@@ -6,6 +6,7 @@
 #include "ads/ads.h"
 #include "engine/time.h"
 #include "fx/audio_manager.h"
+#include "platform/attribution_sdk_scripted.h"
 #include "tests/panels_game/panels_fixture.h"
 
 namespace panelstest {
@@ -131,6 +132,57 @@ TEST_F(AdController, InterstitialsKeepThirtyRealSecondsFromStartAndFromEachOther
     AdsCommand(R"("play":"load_failed")");
     Frames(1);
     EXPECT_EQ(CountCalls("LoadInterstitial()"), loads + 3);
+}
+
+TEST_F(AdController, EveryOutcomeIsTrackedWithItsPlacementAndKind) {
+    plat::AttributionSdkScripted& tracker = *runner->ScriptedAttribution();
+    const std::string ad = "ad4m9r", noads = "na3v8c";
+    auto tracked = [&] {
+        Strings out;
+        for (const plat::AttributionEvent& e : tracker.Events()) {
+            if (e.token != ad && e.token != noads) continue;
+            std::string id, type;
+            for (const auto& [k, v] : e.callbackParameters) {
+                if (k == "id") id = v;
+                if (k == "type") type = v;
+            }
+            out.push_back(e.token + " " + id + " " + type);
+        }
+        return out;
+    };
+    tracker.ClearEvents();
+
+    // A confirmed video, a failed show, then a wait that times out.
+    AdsCommand(R"("rewarded":true)");
+    OfferReward(RewardType::Gold, 300, 3);
+    Tap("Panel_Reward/rewardCG/btn_adGet");
+    Play({"opened", "rewarded", "closed"});
+    ASSERT_GT(FramesUntil([&] { return Stack().size() == 1; }), 0);
+    OfferReward(RewardType::Cash, 30, 3);
+    Tap("Panel_Reward/rewardCG/btn_adGet");
+    Play({"show_failed"});
+    AdsCommand(R"("rewarded":false)");
+    Tap("Panel_Reward/rewardCG/btn_adGet");
+    ASSERT_GT(FramesUntil([&] { return Stack().size() == 1; }), 0);
+
+    // An interstitial shown, one that fails to show, and one asked for with none ready.
+    Ads& a = *Ads::_instance;
+    a.adDes = "Gold的nothanks";
+    AdsCommand(R"("interstitial":true)");
+    RunToFrame(1800);
+    a.ShowInterstialAd();
+    Play({"opened", "closed"});
+    RunToFrame(3600);
+    a.ShowInterstialAd();
+    Play({"show_failed"});
+    AdsCommand(R"("interstitial":false)");
+    RunToFrame(5400);
+    a.ShowInterstialAd();
+    Frames(1);
+
+    EXPECT_EQ(tracked(), (Strings{ad + " Gold的倍数获得广告 1", noads + " Cash的倍数获得广告 1",
+                                  noads + " Cash的倍数获得广告 1", ad + " Gold的nothanks 0",
+                                  noads + " Gold的nothanks 0", noads + " Gold的nothanks 0"}));
 }
 
 TEST_F(AdController, TheAdsCommandRefusesWhatItCannotPlay) {
