@@ -9,6 +9,7 @@
 #include "engine/render.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
+#include "fx/special_props.h"
 
 namespace content {
 namespace {
@@ -34,7 +35,7 @@ eng::Template::Builder PropBuilder(const char* name, const char* mesh, const cha
         auto* renderer = coin->AddComponent<eng::MeshRenderer>();
         renderer->mesh = mesh;
         renderer->SetMaterial(OwnMaterial(material, tint));
-        // The bobbing of the coin (SpecialProps) is added to `prop` here.
+        prop->AddComponent<SpecialProps>();
         return prop;
     };
 }

@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "content/ads_object.h"
 #include "content/art_catalog.h"
+#include "content/tracking_objects.h"
 #include "core/die_physics.h"
 #include "core/game_manager.h"
 #include "core/save_manager.h"
@@ -15,6 +17,7 @@
 #include "engine/scene.h"
 #include "engine/ui.h"
 #include "fx/audio_manager.h"
+#include "fx/coin_collect.h"
 #include "panels/panel_manager.h"
 #include "platform/physics.h"
 
@@ -99,7 +102,9 @@ void BuildBoard(eng::Scene& scene, GameManager& gm) {
     eng::GameObject* dice = scene.CreateObject("Dice");
     dice->transform()->SetLocalPosition(GameManager::dice_StartPos);
     dice->transform()->SetLocalRotation(GameManager::dice_StartRotation);
-    auto* die = dice->AddComponent<eng::MeshRenderer>();
+    // The model is a child, so that a throw the prediction says would show another value
+    // can turn the picture without touching the body.
+    auto* die = scene.CreateObject("Model", dice->transform())->AddComponent<eng::MeshRenderer>();
     die->mesh = "die";
     die->SetMaterial(MaterialAt("Materials/Dice", eng::Color::White()));
     dice->AddComponent<eng::RigidBody>()->desc = DieBodyDesc();
@@ -132,7 +137,7 @@ void BuildCanvas(eng::Scene& scene, GameManager& gm, PanelManager& pm) {
         ->AddComponent<eng::ParticleSystem>()
         ->duration = 0.6f;
 
-    // The coins' places form the burst; the fly-in (CoinCollect) joins this object.
+    // The coins' places form the burst of the fly-in.
     eng::GameObject* coins = Widget(scene, "CoinCollect", canvas->transform(), {0, 0, 0}, {});
     for (int k = 0; k < kCoinCount; ++k) {
         const float angle = 6.2831853f * float(k) / kCoinCount;
@@ -144,6 +149,7 @@ void BuildCanvas(eng::Scene& scene, GameManager& gm, PanelManager& pm) {
         img->raycastTarget = false;
         img->sprite = eng::Resources::Load<eng::Sprite>("gold");
     }
+    coins->AddComponent<CoinCollect>();
     coins->SetActive(false);
     gm.coinCollect = coins;
 }
@@ -179,6 +185,8 @@ eng::GameObject* BuildMainScene(eng::Scene& scene) {
     {
         eng::Scene::BuildScope scope(scene);
         main = BuildObjects(scene, gm);
+        AddAdsObject(scene);
+        AddTrackingObjects(scene);
     }
     // The creation hooks have run: a refused start-up (no tuning table) is no scene to run.
     return gm->Ready() ? main : nullptr;

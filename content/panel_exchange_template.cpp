@@ -1,0 +1,75 @@
+#include <string>
+
+#include "content/panel_templates.h"
+#include "content/ui_widgets.h"
+#include "engine/game_object.h"
+#include "engine/scene.h"
+#include "panels/panel_exchange.h"
+
+namespace content {
+
+namespace {
+constexpr int kCards = 4;
+constexpr eng::Vec2 kCardAt[kCards] = {{-205, 10}, {205, 10}, {-205, -330}, {205, -330}};
+constexpr eng::Vec2 kCardSize{380, 235};
+
+eng::Toggle* Tab(eng::Scene& scene, eng::Transform* parent, const std::string& name, eng::Vec2 pos,
+                 const std::string& label, eng::ToggleGroup* group) {
+    eng::Image* bg =
+        ImageWidget(scene, parent, name, pos, {300, 110}, "ExchangePanel/tog_off", true);
+    auto* toggle = bg->gameObject()->AddComponent<eng::Toggle>();
+    toggle->graphic = ImageWidget(scene, bg->transform(), "checkmark", {0, 0}, {300, 110},
+                                  "ExchangePanel/tog_on");
+    TextWidget(scene, bg->transform(), "label", {0, 0}, {300, 110}, label, 52);
+    toggle->group = group;
+    group->toggles.push_back(toggle);
+    return toggle;
+}
+
+eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
+    auto* panel = NewPanel<Panel_Exchange>(scene, parent, "Panel_Exchange");
+    eng::Transform* r = panel->transform();
+
+    Backdrop(scene, r);
+    eng::Transform* w =
+        ImageWidget(scene, r, "window", {0, 0}, {0, 0}, "Common/panel_bg", true)->transform();
+    TextWidget(scene, w, "title", {0, 510}, {700, 110}, "EXCHANGE", 72,
+               eng::Color(1.0f, 0.86f, 0.35f, 1));
+
+    // One group: switching either tab switches the other, and one always stays on.
+    eng::GameObject* tabs = Widget(scene, w, "toggles", {0, 390}, {640, 110});
+    auto* tabGroup = tabs->AddComponent<eng::ToggleGroup>();
+    panel->tog_cash = Tab(scene, tabs->transform(), "tog_cash", {-160, 0}, "CASH", tabGroup);
+    panel->tog_gold = Tab(scene, tabs->transform(), "tog_gold", {160, 0}, "GOLD", tabGroup);
+    panel->tog_cash->SetIsOnWithoutNotify(true);
+    panel->tog_gold->SetIsOnWithoutNotify(false);
+
+    panel->img_icon =
+        ImageWidget(scene, w, "img_icon", {-190, 265}, {110, 110}, "ExchangePanel/cash");
+    panel->num = TextWidget(scene, w, "num", {60, 265}, {420, 110}, "0.00", 72);
+    panel->notice =
+        TextWidget(scene, w, "notice", {0, 165}, {880, 70}, Panel_Exchange::kCashNotice, 40);
+
+    for (int k = 0; k < kCards; ++k) {
+        const eng::Vec2 at = kCardAt[k];
+        panel->allRedeemImg.push_back(
+            ImageWidget(scene, w, "card" + std::to_string(k), at, kCardSize, ""));
+        panel->allRedeemBtns.push_back(ButtonWidget(scene, w, "btn_redeem" + std::to_string(k),
+                                                    {at.x, at.y - 175}, {280, 100},
+                                                    "ExchangePanel/btn_redeem", "REDEEM", 48));
+    }
+    // Above the window, so that it never covers a redeem button.
+    eng::Image* tip = ImageWidget(scene, r, "go_tip", {0, 720}, {0, 0}, "ExchangePanel/tip");
+    TextWidget(scene, tip->transform(), "text", {0, 0}, {760, 160},
+               "Keep playing to reach the target!", 46);
+    panel->go_tip = tip->gameObject();
+    panel->SetCloseButton(CloseButton(scene, w, {420, 540}));
+    return panel->gameObject();
+}
+}  // namespace
+
+void RegisterPanel_Exchange() {
+    RegisterTemplate("Panel/Panel_Exchange", Build);
+}
+
+}  // namespace content

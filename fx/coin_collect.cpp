@@ -1,0 +1,75 @@
+#include "fx/coin_collect.h"
+
+#include <algorithm>
+
+#include "core/game_manager.h"
+#include "engine/game_object.h"
+#include "engine/resources.h"
+#include "engine/time.h"
+#include "engine/transform.h"
+
+void CoinCollect::OnCreate() {
+    const int n = transform()->childCount();
+    allCoinsTrans.assign(size_t(n), nullptr);
+    allCoinsImg.assign(size_t(n), nullptr);
+    allCoinsOriginPos.assign(size_t(n), eng::Vec3{});
+    for (int k = 0; k < n; ++k) {
+        eng::Transform* coin = transform()->GetChild(k);
+        allCoinsTrans[size_t(k)] = coin;
+        allCoinsImg[size_t(k)] = coin->gameObject()->GetComponent<eng::Image>();
+        allCoinsOriginPos[size_t(k)] = coin->localPosition();
+    }
+    goldSprite = eng::Resources::Load<eng::Sprite>("gold");
+}
+
+void CoinCollect::OnEnable() {
+    GameManager* gm = GameManager::Instance;
+    // The cash look is fixed at the first cash burst of the run.
+    if (!cashSprite)
+        cashSprite =
+            eng::Resources::Load<eng::Sprite>(gm && gm->GetShowExchange() ? "cashB" : "cashA");
+    isGold = gm && gm->coinCollectIsGold;
+    for (size_t k = 0; k < allCoinsTrans.size(); ++k) {
+        allCoinsTrans[k]->SetLocalPosition({0, 0, 0});
+        if (allCoinsImg[k]) allCoinsImg[k]->sprite = isGold ? goldSprite : cashSprite;
+    }
+    StartRoutine(FlyToTarget(), "FlyToTarget");
+}
+
+eng::Routine CoinCollect::FlyToTarget() {
+    GameManager* gm = GameManager::Instance;
+    eng::Transform* target = gm ? (isGold ? gm->goldTrans : gm->cashTrans) : nullptr;
+    // Without coins there is no last coin to judge the end by.
+    if (!target || allCoinsTrans.empty()) {
+        gameObject()->SetActive(false);
+        co_return;
+    }
+    const size_t count = allCoinsTrans.size();
+    float time = 0;
+    co_await eng::NextFrame();
+    for (;;) {
+        time += eng::Time::deltaTime() * 4 * 0.5f;
+        const float t = std::min(time, 1.0f);
+        for (size_t k = 0; k < count; ++k)
+            allCoinsTrans[k]->SetLocalPosition(
+                eng::Vec3::Lerp(eng::Vec3{0, 0, 0}, allCoinsOriginPos[k], t));
+        if (time > 1) break;
+        co_await eng::NextFrame();
+    }
+    co_await eng::WaitSeconds(0.4);
+    const eng::Vec3 targetPos = target->position();
+    size_t num = 0;
+    co_await eng::NextFrame();
+    for (;;) {
+        // One more coin sets off each frame; each closes a tenth of its distance.
+        for (size_t k = 0; k < count && k <= num; ++k)
+            allCoinsTrans[k]->SetPosition(
+                eng::Vec3::Lerp(allCoinsTrans[k]->position(), targetPos, 0.1f));
+        ++num;
+        if (eng::Vec3::Distance(allCoinsTrans[count - 1]->position(), targetPos) < 0.1f) {
+            gameObject()->SetActive(false);
+            co_return;
+        }
+        co_await eng::NextFrame();
+    }
+}
