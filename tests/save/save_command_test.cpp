@@ -159,6 +159,15 @@ TEST_F(SaveCommandTest, ShowReportsWhatItCannotRead) {
     EXPECT_EQ(outdated.code, 0) << outdated.err;
     EXPECT_NE(outdated.err.find("brickReward has 10 entries"), std::string::npos) << outdated.err;
     EXPECT_EQ(Json::parse(outdated.out)["brickReward"].size(), 10u);
+
+    // Members the file lacks are named.
+    save_test::Message m = save_test::Standard(save_test::Typical());
+    m.Drop("gold");
+    save_test::WriteBytes(file_, m.Build());
+    CommandResult partial = Save({"show", file_});
+    EXPECT_EQ(partial.code, 0) << partial.err;
+    EXPECT_EQ(partial.err, "note: gold is not in the file; shown with its first-start value\n");
+    EXPECT_EQ(Json::parse(partial.out)["gold"], 0);
 }
 
 TEST_F(SaveCommandTest, WriteReportsAFileItCannotWrite) {
