@@ -1,8 +1,11 @@
 #include "app/driver_state.h"
 
+#include "ads/ads_state.h"
+#include "ads/tracking_state.h"
 #include "app/driver.h"
 #include "app/game_runner.h"
 #include "app/save_command.h"
+#include "core/die_state.h"
 #include "core/game_manager.h"
 #include "core/player_info.h"
 #include "core/save_manager.h"
@@ -50,7 +53,6 @@ Json PanelsState(const PanelManager& pm) {
 }  // namespace
 
 void AddGameDriverHooks(Driver& driver, GameRunner& runner) {
-    (void)runner;
     driver.AddState("record", []() -> Json {
         GameManager* gm = GameManager::Instance;
         if (!gm || !gm->save) return nullptr;
@@ -63,6 +65,29 @@ void AddGameDriverHooks(Driver& driver, GameRunner& runner) {
     driver.AddState("panels", []() -> Json {
         PanelManager* pm = PanelManager::Instance;
         return pm ? PanelsState(*pm) : Json::array();
+    });
+    driver.AddState("die", []() -> Json {
+        GameManager* gm = GameManager::Instance;
+        return gm ? DieState(*gm) : Json(nullptr);
+    });
+    driver.AddState("ads", [] { return AdsState(); });
+    driver.AddState("tracking",
+                    [&runner] { return AttributionLoggerState(runner.ScriptedAttribution()); });
+
+    driver.AddCommand("ads", [&runner](const Json& q, Json& o) {
+        return AdsCommand(runner.ScriptedAds(), q, o);
+    });
+    driver.AddCommand("attribution", [&runner](const Json& q, Json& o) {
+        return AttributionCommand(runner.ScriptedAttribution(), q, o);
+    });
+    driver.AddCommand("adid", [&runner](const Json& q, Json& o) {
+        return AdIdCommand(runner.ScriptedAdId(), q, o);
+    });
+    driver.AddCommand("deeplink", [&runner](const Json& q, Json& o) {
+        return DeepLinkCommand(runner.DeepLinks(), q, o);
+    });
+    driver.AddCommand("events", [&runner](const Json& q, Json& o) {
+        return EventsCommand(runner.ScriptedAttribution(), q, o);
     });
 }
 

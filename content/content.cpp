@@ -31,6 +31,9 @@ void RegisterAll(const std::string& resDir) {
     RegisterPanel_BuyEnergy();
     RegisterPanel_Setting();
     RegisterPanel_RateUs();
+    RegisterPanel_Jackpot();
+    RegisterPanel_Signin();
+    RegisterPanel_Exchange();
 }
 
 }  // namespace content

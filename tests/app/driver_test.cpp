@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "app/backend_headless.h"
+#include "app/driver.h"
+#include "app/game_runner.h"
+#include "engine/log.h"
+#include "engine/ui.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+// A headless runner over a small scene: a canvas with a button, a covered button, a hidden
+// one and a transparent one.
+class DriverTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        eng::Log::Reset();
+        eng::Log::SetEcho(false);
+        dir = std::filesystem::temp_directory_path() /
+              ("pawnroll-driver-" +
+               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        app::AppOptions o;
+        o.backend = "headless";
+        o.dataDir = dir.string();
+        o.clock = "2026-12-22T10:00:00";
+        runner = std::make_unique<app::GameRunner>(o);
+        runner->SetSceneBuilder([this](eng::Scene& s) {
+            auto* canvas = s.CreateObject("Canvas");
+            canvas->AddComponent<eng::Canvas>();
+            canvas->transform()->SetLocalPosition({540, 960, 0});
+            canvas->transform()->SetSize({1080, 1920});
+            Button(s, canvas, "btn_Roll", {0, 0, 0});
+            Button(s, canvas, "btn_Under", {0, 500, 0});
+            auto* cover = s.CreateObject("Cover", canvas->transform());
+            cover->transform()->SetLocalPosition({0, 500, 0});
+            cover->transform()->SetSize({400, 400});
+            cover->AddComponent<eng::Image>();
+            Button(s, canvas, "btn_Hidden", {0, -500, 0})->SetActive(false);
+            auto* faded = Button(s, canvas, "btn_Faded", {300, -300, 0});
+            faded->GetComponent<eng::Image>()->color.a = 0;
+            Button(s, canvas, "dup", {-300, 300, 0});
+            Button(s, canvas, "dup", {-300, -300, 0});
+            return true;
+        });
+        std::string error;
+        ASSERT_TRUE(runner->Init(std::make_unique<app::BackendHeadless>(), &error)) << error;
+        driver = std::make_unique<app::Driver>(*runner);
+    }
+    void TearDown() override {
+        driver.reset();
+        runner.reset();
+        std::filesystem::remove_all(dir);
+    }
+    eng::GameObject* Button(eng::Scene& s, eng::GameObject* parent, const char* name,
+                            eng::Vec3 at) {
+        auto* go = s.CreateObject(name, parent->transform());
+        go->transform()->SetLocalPosition(at);
+        go->transform()->SetSize({200, 100});
+        go->AddComponent<eng::Image>();
+        go->AddComponent<eng::Button>()->AddListener([this] { ++taps; });
+        return go;
+    }
+    Json Ask(const std::string& line) { return Json::parse(driver->Handle(line)); }
+
+    std::filesystem::path dir;
+    std::unique_ptr<app::GameRunner> runner;
+    std::unique_ptr<app::Driver> driver;
+    int taps = 0;
+};
+
+TEST_F(DriverTest, BadInputGetsAnErrorThatNamesTheProblem) {
+    struct Case {
+        const char* line;
+        const char* says;
+    };
+    for (Case c : {Case{"not json", "not JSON"}, Case{"[1,2]", "cmd"},
+                   Case{R"({"cmd":"fly"})", "unknown command: fly"},
+                   Case{R"({"cmd":"frames","n":-3})", "negative"},
+                   Case{R"({"cmd":"frames","n":"3"})", "whole number"},
+                   Case{R"({"cmd":"find","path":"Canvas/nothing"})", "no object at Canvas/nothing"},
+                   Case{R"({"cmd":"find","path":"dup"})", "more than one"},
+                   Case{R"({"cmd":"clock","set":"2026-02-30T00:00:00"})", "not a date"},
+                   Case{R"({"cmd":"wait","seconds":-1})", "seconds"}}) {
+        Json r = Ask(c.line);
+        EXPECT_FALSE(r["ok"].get<bool>()) << c.line;
+        EXPECT_NE(r["error"].get<std::string>().find(c.says), std::string::npos)
+            << c.line << " -> " << r["error"];
+    }
+    EXPECT_TRUE(Ask(R"({"cmd":"frames","n":2})")["ok"].get<bool>());  // still going
+}
+
+TEST_F(DriverTest, TapReachesAVisibleButtonAndRefusesWhatAPlayerCouldNotTap) {
+    EXPECT_TRUE(Ask(R"({"cmd":"tap","path":"Canvas/btn_Roll"})")["ok"].get<bool>());
+    EXPECT_TRUE(Ask(R"({"cmd":"tap","path":"btn_Roll"})")["ok"].get<bool>());
+    EXPECT_EQ(taps, 2);
+    struct Case {
+        const char* path;
+        const char* why;
+    };
+    for (Case c : {Case{"btn_Hidden", "inactive"}, Case{"btn_Faded", "transparent"},
+                   Case{"btn_Under", "covered by Canvas/Cover"}}) {
+        Json r = Ask(std::string(R"({"cmd":"tap","path":")") + c.path + "\"}");
+        EXPECT_FALSE(r["ok"].get<bool>()) << c.path;
+        EXPECT_NE(r["error"].get<std::string>().find(c.why), std::string::npos) << r["error"];
+    }
+    EXPECT_EQ(taps, 2);
+}
+
+TEST_F(DriverTest, FramesWaitClockAndFind) {
+    EXPECT_EQ(Ask(R"({"cmd":"frames","n":10})")["frame"], 10);
+    EXPECT_EQ(Ask(R"({"cmd":"wait","seconds":1.0})")["frame"], 70);
+    // The headless clock moves with real time, and can be set and moved.
+    EXPECT_EQ(Ask(R"({"cmd":"clock","get":true})")["now"], "2026-12-22T10:00:01.1666667");
+    EXPECT_EQ(Ask(R"({"cmd":"clock","set":"2027-01-01T00:00:00"})")["now"],
+              "2027-01-01T00:00:00.0000000");
+    EXPECT_EQ(Ask(R"({"cmd":"clock","advance":2000})")["now"], "2027-01-01T00:33:20.0000000");
+    Json f = Ask(R"({"cmd":"find","path":"Canvas/btn_Hidden"})");
+    EXPECT_FALSE(f["object"]["active"].get<bool>());
+    EXPECT_FALSE(f["object"]["tappable"].get<bool>());
+    EXPECT_EQ(Ask(R"({"cmd":"state"})")["frame"], 70);
+}
+
+}  // namespace
