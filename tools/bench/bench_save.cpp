@@ -49,4 +49,15 @@ void BM_SaveDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveDecode);
 
+// A file in another layout goes through the general reader.
+void BM_SaveDecodeGeneral(benchmark::State& state) {
+    const PlayerInfo defaults = PlayerInfo::NewRecord(plat::DateTime(0), 0);
+    const std::vector<uint8_t> bytes = PlayerInfoCodec::Encode(BenchRecord());
+    for (auto _ : state) {
+        PlayerInfoCodec::Decoded d = PlayerInfoCodec::DecodeWithoutShortcut(bytes, defaults);
+        benchmark::DoNotOptimize(d.record.gold);
+    }
+}
+BENCHMARK(BM_SaveDecodeGeneral);
+
 }  // namespace
