@@ -9,6 +9,7 @@
 #include "core/game_manager.h"
 #include "core/player_info.h"
 #include "core/save_manager.h"
+#include "panels/extras_state.h"
 #include "panels/panel_base.h"
 #include "panels/panel_manager.h"
 #include "shared/panel_type.h"
@@ -71,6 +72,10 @@ void AddGameDriverHooks(Driver& driver, GameRunner& runner) {
         return gm ? DieState(*gm) : Json(nullptr);
     });
     driver.AddState("ads", [] { return AdsState(); });
+    driver.AddState("jackpot", [] { return JackpotPanelState(); });
+    driver.AddState("signin", [] { return SigninPanelState(); });
+    driver.AddState("exchange", [] { return ExchangePanelState(); });
+    driver.AddState("coins", [] { return CoinCollectState(); });
     driver.AddState("tracking",
                     [&runner] { return AttributionLoggerState(runner.ScriptedAttribution()); });
 
