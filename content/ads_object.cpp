@@ -31,7 +31,7 @@ void AddAdsObject(eng::Scene& scene) {
     overlay->gameObject()->SetName("notice");
     eng::Image* box =
         ImageWidget(scene, overlay->transform(), "box", {0, 0}, {900, 260}, "Common/panel_small");
-    TextWidget(scene, box->transform(), "text", {0, 0}, {860, 220}, "Loading.", 56);
+    TextWidget(scene, box->transform(), "text", {0, 0}, {860, 220}, "Loading.", 56, kInk);
     overlay->gameObject()->SetActive(false);
     ads->notice = overlay->gameObject();
 }

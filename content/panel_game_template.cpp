@@ -7,8 +7,6 @@
 namespace content {
 
 namespace {
-constexpr eng::Color kDark{0.16f, 0.1f, 0.05f, 1};
-
 eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     auto* panel = NewPanel<Panel_Game>(scene, parent, "Panel_Game");
     eng::Transform* r = panel->transform();
@@ -52,7 +50,7 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     // The roll button at the thumb, the bonus countdown above it.
     eng::Image* bonus = ImageWidget(scene, r, "bonus_bg", {0, -440}, {0, 0}, "GamePanel/bonus_bg");
     panel->text_Bonus = TextWidget(scene, bonus->transform(), "text_Bonus", {0, 0}, {440, 80},
-                                   "Bonus in <color=#ff4b4b>0</color> rolls", 44, kDark);
+                                   "Bonus in <color=#ff4b4b>0</color> rolls", 44);
     panel->btn_Roll = ButtonWidget(scene, r, "btn_Roll", {0, -700}, {0, 0}, "GamePanel/btn_roll");
     return panel->gameObject();
 }

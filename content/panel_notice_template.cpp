@@ -9,7 +9,7 @@ namespace {
 eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     eng::Transform* w = nullptr;
     auto* panel = NewDialog<Panel_Notice>(scene, parent, "Panel_Notice", "NOTICE", &w);
-    panel->text_msg = TextWidget(scene, w, "text_msg", {0, -20}, {800, 260}, "", 56);
+    panel->text_msg = TextWidget(scene, w, "text_msg", {0, -20}, {800, 260}, "", 56, kInk);
     return panel->gameObject();
 }
 }  // namespace

@@ -14,10 +14,10 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     for (int i = 0; i < 5; ++i)
         ImageWidget(scene, w, "star" + std::to_string(i), {-240.0f + 120.0f * float(i), 130},
                     {0, 0}, "Common/star");
-    TextWidget(scene, w, "text_tip", {0, 10}, {820, 120},
-               "Enjoying the game? Rate us in the store!", 44);
+    TextWidget(scene, w, "text_ask", {0, 30}, {820, 70}, "Enjoying the game?", 48, kInk);
+    TextWidget(scene, w, "text_tip", {0, -40}, {820, 70}, "Rate us in the store!", 48, kInk);
     panel->btn_yes =
-        ButtonWidget(scene, w, "btn_yes", {0, -170}, {0, 0}, "Common/btn_green", "RATE NOW");
+        ButtonWidget(scene, w, "btn_yes", {0, -190}, {0, 0}, "Common/btn_green", "RATE NOW");
     return panel->gameObject();
 }
 }  // namespace

@@ -11,7 +11,6 @@ namespace content {
 namespace {
 // The slots' x values reach past the canvas edge; the slider is drawn at this scale.
 constexpr float kSliderScale = 0.85f;
-constexpr const char* kSlotLabels[5] = {"x1", "x1.5", "x2", "x3", "x5"};
 
 eng::Text* NoThanks(eng::Scene& scene, eng::Transform* parent, const std::string& name,
                     eng::Vec2 pos) {
@@ -27,9 +26,7 @@ void BuildSlider(eng::Scene& scene, eng::Transform* view, Panel_Reward* panel) {
     panel->slider = slider;
     panel->img_Light = ImageWidget(scene, s, "img_Light", {0, 0}, {0, 0}, "RewardPanel/LightA");
     ImageWidget(scene, s, "slider_bg", {0, 0}, {0, 0}, "RewardPanel/slider_bg");
-    for (size_t i = 0; i < Panel_Reward::posX.size(); ++i)
-        TextWidget(scene, s, std::string("slot") + std::to_string(i), {Panel_Reward::posX[i], 0},
-                   {240, 110}, kSlotLabels[i], 64);
+    // The slider's picture carries the five multipliers under the handle's slots.
     panel->trans_handle = ImageWidget(scene, s, "trans_handle", {Panel_Reward::posX[2], 0}, {0, 0},
                                       "RewardPanel/handle")
                               ->transform();
@@ -53,11 +50,11 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     panel->img_midMutiple =
         ImageWidget(scene, rv, "img_midMutiple", {300, 470}, {0, 0}, "RewardPanel/Mutiple_Unknown");
     panel->img_rewardicon =
-        ImageWidget(scene, rv, "img_rewardicon", {-260, 0}, {0, 0}, "RewardPanel/Gold");
-    panel->text_rewardNum = TextWidget(scene, rv, "text_rewardNum", {50, 0}, {700, 170}, "0", 96);
+        ImageWidget(scene, rv, "img_rewardicon", {-330, 0}, {0, 0}, "RewardPanel/Gold");
+    panel->text_rewardNum = TextWidget(scene, rv, "text_rewardNum", {60, 0}, {680, 170}, "0", 80);
     BuildSlider(scene, rv, panel);
     panel->btn_adGet = ButtonWidget(scene, rv, "btn_adGet", {0, -470}, {0, 0},
-                                    "RewardPanel/btn_adget", "WATCH & MULTIPLY", 52);
+                                    "RewardPanel/btn_adget", "MULTIPLY", 60, {40, 0});
     panel->btn_get =
         ButtonWidget(scene, rv, "btn_get", {0, -470}, {0, 0}, "RewardPanel/btn_get", "COLLECT");
     panel->text_nothanks1 = NoThanks(scene, rv, "text_nothanks1", {0, -650});
@@ -75,7 +72,7 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
         ButtonWidget(scene, gv, "btn_adOpen", {0, -330}, {0, 0}, "RewardPanel/btn_open", "OPEN");
     panel->text_nothanks2 = NoThanks(scene, gv, "text_nothanks2", {0, -520});
 
-    panel->SetCloseButton(CloseButton(scene, r, {430, 760}));
+    panel->SetCloseButton(CloseButton(scene, r, {450, 880}));
     return panel->gameObject();
 }
 }  // namespace

@@ -6,10 +6,6 @@
 
 namespace content {
 
-namespace {
-constexpr eng::Color kTitleColor{1.0f, 0.86f, 0.35f, 1};
-}
-
 std::shared_ptr<eng::Sprite> SpriteAt(const std::string& path) {
     return eng::Resources::Load<eng::Sprite>(path);
 }
@@ -46,12 +42,12 @@ eng::Text* TextWidget(eng::Scene& scene, eng::Transform* parent, const std::stri
 
 eng::Button* ButtonWidget(eng::Scene& scene, eng::Transform* parent, const std::string& name,
                           eng::Vec2 pos, eng::Vec2 size, const std::string& sprite,
-                          const std::string& label, int fontSize) {
+                          const std::string& label, int fontSize, eng::Vec2 labelShift) {
     eng::Image* image = ImageWidget(scene, parent, name, pos, size, sprite, true);
     auto* button = image->gameObject()->AddComponent<eng::Button>();
     if (!label.empty())
-        TextWidget(scene, image->transform(), "label", {0, 0}, image->transform()->size(), label,
-                   fontSize);
+        TextWidget(scene, image->transform(), "label", labelShift, image->transform()->size(),
+                   label, fontSize);
     return button;
 }
 
@@ -65,6 +61,7 @@ eng::GameObject* PanelRoot(eng::Scene& scene, eng::Transform* parent, const std:
 }
 
 eng::Image* Backdrop(eng::Scene& scene, eng::Transform* parent, float alpha) {
+    // Dark enough that the HUD beneath does not read through.
     eng::Image* dim = ImageWidget(scene, parent, "backdrop", {0, 0},
                                   {eng::kCanvasWidth, eng::kCanvasHeight}, "Common/white", true);
     dim->color = eng::Color(0, 0, 0, alpha);
@@ -76,7 +73,7 @@ eng::GameObject* DialogWindow(eng::Scene& scene, eng::Transform* parent, const s
         ImageWidget(scene, parent, "window", {0, 0}, {0, 0}, "Common/panel_small", true);
     eng::Image* ribbon =
         ImageWidget(scene, window->transform(), "ribbon", {0, 300}, {0, 0}, "Common/title_ribbon");
-    TextWidget(scene, ribbon->transform(), "title", {0, 10}, {700, 120}, title, 64, kTitleColor);
+    TextWidget(scene, ribbon->transform(), "title", {0, 10}, {600, 120}, title, 56);
     return window->gameObject();
 }
 

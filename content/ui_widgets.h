@@ -18,6 +18,9 @@ class Transform;
 
 namespace content {
 
+// Dark text for the light dialog windows.
+constexpr eng::Color kInk{0.32f, 0.18f, 0.08f, 1};
+
 // A sprite by resource path ("GamePanel/btn_roll"), or none.
 std::shared_ptr<eng::Sprite> SpriteAt(const std::string& path);
 
@@ -31,15 +34,17 @@ eng::Image* ImageWidget(eng::Scene& scene, eng::Transform* parent, const std::st
 eng::Text* TextWidget(eng::Scene& scene, eng::Transform* parent, const std::string& name,
                       eng::Vec2 pos, eng::Vec2 size, const std::string& text, int fontSize,
                       eng::Color color = eng::Color::White());
-// An image that catches taps, with a button and, when `label` is given, a centred caption.
+// An image that catches taps, with a button and, when `label` is given, a caption, moved by
+// `labelShift` from the centre (past an icon the picture carries).
 eng::Button* ButtonWidget(eng::Scene& scene, eng::Transform* parent, const std::string& name,
                           eng::Vec2 pos, eng::Vec2 size, const std::string& sprite,
-                          const std::string& label = "", int fontSize = 60);
+                          const std::string& label = "", int fontSize = 60,
+                          eng::Vec2 labelShift = {0, 0});
 // A panel's root: canvas-sized, with the canvas group that shows and hides it.
 eng::GameObject* PanelRoot(eng::Scene& scene, eng::Transform* parent, const std::string& name,
                            eng::CanvasGroup** group);
 // A full-screen dark backdrop that keeps taps from the panels beneath.
-eng::Image* Backdrop(eng::Scene& scene, eng::Transform* parent, float alpha = 0.72f);
+eng::Image* Backdrop(eng::Scene& scene, eng::Transform* parent, float alpha = 0.85f);
 // A dialog window with its title, the usual frame of the small dialogs.
 eng::GameObject* DialogWindow(eng::Scene& scene, eng::Transform* parent, const std::string& title);
 // The round close button at a dialog's top right corner.
