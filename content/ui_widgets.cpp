@@ -61,7 +61,6 @@ eng::GameObject* PanelRoot(eng::Scene& scene, eng::Transform* parent, const std:
 }
 
 eng::Image* Backdrop(eng::Scene& scene, eng::Transform* parent, float alpha) {
-    // Dark enough that the HUD beneath does not read through.
     eng::Image* dim = ImageWidget(scene, parent, "backdrop", {0, 0},
                                   {eng::kCanvasWidth, eng::kCanvasHeight}, "Common/white", true);
     dim->color = eng::Color(0, 0, 0, alpha);

@@ -43,8 +43,8 @@ eng::Button* ButtonWidget(eng::Scene& scene, eng::Transform* parent, const std::
 // A panel's root: canvas-sized, with the canvas group that shows and hides it.
 eng::GameObject* PanelRoot(eng::Scene& scene, eng::Transform* parent, const std::string& name,
                            eng::CanvasGroup** group);
-// A full-screen dark backdrop that keeps taps from the panels beneath.
-eng::Image* Backdrop(eng::Scene& scene, eng::Transform* parent, float alpha = 0.85f);
+// A full-screen dark backdrop that keeps taps from the panels beneath, which show dimly.
+eng::Image* Backdrop(eng::Scene& scene, eng::Transform* parent, float alpha = 0.72f);
 // A dialog window with its title, the usual frame of the small dialogs.
 eng::GameObject* DialogWindow(eng::Scene& scene, eng::Transform* parent, const std::string& title);
 // The round close button at a dialog's top right corner.
