@@ -69,7 +69,7 @@ TEST_F(LoadingAndHud, FirstRunLoadsForAboutSixSecondsThenTheWelcomeGiftOpensWith
         EXPECT_EQ(record().cash, cash + amount);
     EXPECT_EQ(Stack(), Strings{"Game"});
     EXPECT_TRUE(gm().canRollDice);
-    EXPECT_EQ(PanelErrors(), Strings{});
+    EXPECT_EQ(TakeLog(), Strings{});
 }
 
 TEST_F(LoadingAndHud, AnUnlockedExchangeFillsTheBarWithinTwoSecondsAndShowsTheBLook) {

@@ -8,10 +8,6 @@
 #include "ads/ads_state.h"
 #include "app/backend_headless.h"
 #include "app/driver_state.h"
-#include "content/ads_object.h"
-#include "content/content.h"
-#include "content/main_scene.h"
-#include "content/panel_templates.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
@@ -24,22 +20,6 @@ namespace panelstest {
 
 namespace {
 const std::string kPanelRoot = "Canvas/panelRoot/";
-
-void RegisterContent() {
-    content::RegisterAll(content::ResourceDir());
-    if (!eng::Resources::IsRegistered("Config")) content::RegisterCore();
-    const std::pair<const char*, void (*)()> panels[] = {
-        {"Panel/Panel_Loading", content::RegisterPanel_Loading},
-        {"Panel/Panel_Game", content::RegisterPanel_Game},
-        {"Panel/Panel_Reward", content::RegisterPanel_Reward},
-        {"Panel/Panel_BuyEnergy", content::RegisterPanel_BuyEnergy},
-        {"Panel/Panel_Setting", content::RegisterPanel_Setting},
-        {"Panel/Panel_RateUs", content::RegisterPanel_RateUs},
-        {"Panel/Panel_Notice", content::RegisterPanel_Notice},
-    };
-    for (auto [path, reg] : panels)
-        if (!eng::Resources::IsRegistered(path)) reg();
-}
 }  // namespace
 
 void PanelsFixture::SetUp() {
@@ -55,12 +35,6 @@ void PanelsFixture::SetUp() {
     o.dataDir = dir.string();
     o.clock = "2026-03-10T12:00:00";
     runner = std::make_unique<app::GameRunner>(o);
-    runner->SetSceneBuilder([](eng::Scene& scene) {
-        RegisterContent();
-        content::BuildMainScene(scene);
-        if (!scene.Find("Ads")) content::AddAdsObject(scene);
-        return GameManager::Instance && GameManager::Instance->Ready();
-    });
     std::string error;
     ASSERT_TRUE(runner->Init(std::make_unique<app::BackendHeadless>(), &error)) << error;
     driver = std::make_unique<app::Driver>(*runner);
@@ -184,13 +158,6 @@ std::vector<std::string> PanelsFixture::TakeLog() {
     for (auto& line : eng::Log::TakeLines())
         log_.push_back(line);
     return log_;
-}
-
-std::vector<std::string> PanelsFixture::PanelErrors() {
-    std::vector<std::string> out;
-    for (const auto& line : TakeLog())
-        if (line.find("physics world") == std::string::npos) out.push_back(line);
-    return out;
 }
 
 }  // namespace panelstest

@@ -63,8 +63,6 @@ class PanelsFixture : public ::testing::Test {
     Json State();
     // Error-log lines so far.
     std::vector<std::string> TakeLog();
-    // The same without the lines of the parts a headless test scene leaves out (physics).
-    std::vector<std::string> PanelErrors();
 
     GameManager& gm() const { return *GameManager::Instance; }
     PlayerInfo& record() const { return GameManager::Instance->Player(); }

@@ -242,7 +242,7 @@ TEST_F(RewardPanel, AMultiplierOffTheSliderPaysNothingButLetsThePlayerLeave) {
     const int32_t gold = record().gold;
     Tap("Panel_Reward/rewardCG/btn_adGet");
     WatchVideo();
-    EXPECT_EQ(PanelErrors(), Strings{"error: 倍率配置错误 : 4"});
+    EXPECT_EQ(TakeLog(), Strings{"error: 倍率配置错误 : 4"});
     EXPECT_FALSE(SoundPlayed("Spin"));
     EXPECT_FALSE(Find("Panel_Reward/rewardCG/btn_adGet")->activeSelf());
     Frames(120);
