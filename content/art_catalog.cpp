@@ -23,7 +23,7 @@ std::vector<ArtAtlas> MakeAtlases() {
     // Frames, buttons and bits every panel shares.
     a.push_back({"Common",
                  {{"white", 16, 16},
-                  {"panel_bg", 940, 1180},
+                  {"panel_bg", 940, 1180, 0.5f},
                   {"panel_small", 900, 620},
                   {"title_ribbon", 760, 170},
                   {"btn_green", 440, 150},
@@ -38,10 +38,10 @@ std::vector<ArtAtlas> MakeAtlases() {
                   {"star", 96, 96},
                   {"heart", 96, 96},
                   {"check", 96, 96},
-                  {"glow", 512, 512},
-                  {"rays", 1000, 1000}}});
+                  {"glow", 512, 512, 0.5f},
+                  {"rays", 1000, 1000, 0.5f}}});
     a.push_back({"LoadingPanel",
-                 {{"bg", 1080, 1920},
+                 {{"bg", 1080, 1920, 0.5f},
                   {"logo", 820, 420},
                   {"bar_bg", 820, 70},
                   {"bar_fill", 800, 50},
@@ -72,8 +72,8 @@ std::vector<ArtAtlas> MakeAtlases() {
                   {"CashA", 90, 90},
                   {"CashB", 90, 90},
                   {"title", 720, 200},
-                  {"rays", 1100, 1100},
-                  {"giftlight", 900, 900},
+                  {"rays", 1100, 1100, 0.5f},
+                  {"giftlight", 900, 900, 0.5f},
                   {"gift", 420, 420},
                   {"slider_bg", 1200, 150},
                   {"handle", 90, 180},
@@ -83,7 +83,7 @@ std::vector<ArtAtlas> MakeAtlases() {
     ArtAtlas jackpot{"JackpotPanel", Icons15()};
     for (ArtSprite s : std::vector<ArtSprite>{{"spin", 420, 160},
                                               {"adspin", 420, 160},
-                                              {"machine", 1000, 1100},
+                                              {"machine", 1000, 1100, 0.5f},
                                               {"reel", 240, 744},
                                               {"winline", 820, 24},
                                               {"title", 700, 200}})

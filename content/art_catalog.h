@@ -14,6 +14,7 @@ namespace content {
 struct ArtSprite {
     std::string name;
     int width = 0, height = 0;  // native size in canvas units
+    float pixelScale = 1;  // file pixels per canvas unit (large soft pictures are stored smaller)
 };
 
 struct ArtAtlas {

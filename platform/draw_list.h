@@ -14,6 +14,7 @@
 //   "jackpot"  0.8 x 1 x 0.6 cabinet, base at y = 0, texture on the front
 //   "cube", "sphere", "cylinder" unit size, centred; "quad" 1 x 1 in the xy plane facing -z
 // Any other name draws a cube.
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,6 +106,19 @@ struct DrawList {
         ad.reset();
     }
 };
+
+// Pips on the faces +X,-X,+Y,-Y,+Z,-Z of a "die" mesh, or of "die:abcdef".
+inline std::array<int, 6> DieFaceValues(const std::string& mesh) {
+    std::array<int, 6> faces{3, 4, 1, 6, 2, 5};
+    if (mesh.size() != 10 || mesh.compare(0, 4, "die:") != 0) return faces;
+    std::array<int, 6> custom{};
+    for (int i = 0; i < 6; ++i) {
+        int v = mesh[4 + static_cast<size_t>(i)] - '0';
+        if (v < 1 || v > 6) return faces;
+        custom[static_cast<size_t>(i)] = v;
+    }
+    return custom;
+}
 
 // Where the ad overlay's buttons sit on the canvas.
 struct AdOverlayLayout {

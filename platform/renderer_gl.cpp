@@ -261,21 +261,6 @@ void Sphere(std::vector<Vertex>& out, Vec3 c, float r, int rings, int segments) 
     }
 }
 
-// Face values for "die" (+X,-X,+Y,-Y,+Z,-Z), or those written after "die:".
-std::array<int, 6> DieFaces(const std::string& mesh) {
-    std::array<int, 6> faces{3, 4, 1, 6, 2, 5};
-    if (mesh.size() == 10 && mesh.compare(0, 4, "die:") == 0) {
-        std::array<int, 6> custom{};
-        for (int i = 0; i < 6; ++i) {
-            int v = mesh[4 + i] - '0';
-            if (v < 1 || v > 6) return faces;
-            custom[i] = v;
-        }
-        return custom;
-    }
-    return faces;
-}
-
 std::vector<Vertex> BuildMesh(const std::string& name) {
     std::vector<Vertex> v;
     const UvRect whole{0, 0, 1, 1};
@@ -284,7 +269,7 @@ std::vector<Vertex> BuildMesh(const std::string& name) {
         const UvRect f[6] = {edge, edge, whole, edge, edge, edge};
         Box(v, {0, -0.1f, 0}, {0.46f, 0.1f, 0.48f}, f);
     } else if (name.compare(0, 3, "die") == 0 && (name.size() == 3 || name[3] == ':')) {
-        std::array<int, 6> faces = DieFaces(name);
+        std::array<int, 6> faces = DieFaceValues(name);
         UvRect f[6];
         for (int i = 0; i < 6; ++i)
             f[i] = {(faces[i] - 1) / 6.0f, 0, faces[i] / 6.0f, 1};
@@ -507,13 +492,14 @@ struct RendererGl::Impl {
         gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA,
                       GL_UNSIGNED_BYTE, img.pixels.data());
         int levels = 1;
-        if (mipmaps) {
-            ImageRgba level = img;
-            while (level.width > 1 || level.height > 1) {
-                level = HalfSize(level);
+        if (mipmaps && (img.width > 1 || img.height > 1)) {
+            ImageRgba level = HalfSize(img);
+            while (true) {
                 gl.TexImage2D(GL_TEXTURE_2D, levels, GL_RGBA8, level.width, level.height, 0,
                               GL_RGBA, GL_UNSIGNED_BYTE, level.pixels.data());
                 ++levels;
+                if (level.width == 1 && level.height == 1) break;
+                level = HalfSize(level);
             }
         }
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);

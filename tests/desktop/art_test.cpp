@@ -92,7 +92,9 @@ TEST_F(ArtTest, GeneratedFilesMatchTheCatalogue) {
     };
     for (const content::ArtAtlas& atlas : content::ArtAtlases())
         for (const content::ArtSprite& s : atlas.sprites)
-            checkImage(content::AtlasSpriteFile(res, atlas.name, s.name), s.width, s.height);
+            checkImage(content::AtlasSpriteFile(res, atlas.name, s.name),
+                       static_cast<int>(std::lround(s.width * s.pixelScale)),
+                       static_cast<int>(std::lround(s.height * s.pixelScale)));
     for (const content::ArtImage& img : content::ArtSprites())
         checkImage(content::ImageFile(res, img.path),
                    static_cast<int>(std::lround(img.width * img.pixelScale)),

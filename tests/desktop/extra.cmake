@@ -10,3 +10,8 @@ if(XVFB_RUN)
   set_tests_properties(desktop_smoke_xvfb PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy"
                        LABELS desktop TIMEOUT 300)
 endif()
+
+add_test(NAME desktop_install
+         COMMAND ${CMAKE_COMMAND} -DBIN=${CMAKE_BINARY_DIR} -DPREFIX=${CMAKE_BINARY_DIR}/install-check
+                 -P ${CMAKE_CURRENT_LIST_DIR}/install_check.cmake)
+set_tests_properties(desktop_install PROPERTIES LABELS desktop)

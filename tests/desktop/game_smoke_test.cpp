@@ -45,14 +45,15 @@ TEST(GameSmoke, LoadsToTheHud) {
     EXPECT_TRUE(drawn(list.ui, "RewardPanel/gift.png"));
     plat::ImageRgba img;
     ASSERT_TRUE(plat::LoadImageFile(file, img));
+    // The roll button's orange face shows through whatever dims the board: sampled on the
+    // face left of the die picture.
     plat::Vec2 w =
         plat::Letterbox::Fit(img.width, img.height, 1080, 1920)
-            .CanvasToWindow({(roll->x0 + roll->x1) / 2, roll->y0 + (roll->y1 - roll->y0) * 0.2f});
+            .CanvasToWindow({roll->x0 + (roll->x1 - roll->x0) * 0.15f, (roll->y0 + roll->y1) / 2});
     const uint8_t* p =
         &img.pixels[(static_cast<size_t>(w.y) * img.width + static_cast<size_t>(w.x)) * 4];
-    // The roll button's orange shows through the dimmed backdrop.
-    EXPECT_GT(p[0], p[2] + 40);
-    EXPECT_GT(p[0], 60);
+    EXPECT_GT(p[0], p[2] * 1.5 + 10);
+    EXPECT_GT(p[0], p[1]);
     runner.Quit();
 }
 

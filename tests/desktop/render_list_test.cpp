@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/die_faces.h"
+
 #include "engine/render.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
@@ -146,6 +148,24 @@ TEST_F(RenderListTest, PlayingParticlesOnly) {
     ASSERT_EQ(list.particles.size(), 1u);
     EXPECT_FALSE(list.particles[0].onCanvas);
     EXPECT_FLOAT_EQ(list.particles[0].progress, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The die model's pips must agree with the value map the roll relies on.
+TEST(DieModel, FacesMatchTheDiceValueMap) {
+    const plat::Vec3 axes[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
+    std::array<int, 6> drawn = plat::DieFaceValues("die");
+    for (const DieFace& f : kDieFaces)
+        for (int i = 0; i < 6; ++i)
+            if (axes[i] == f.localAxis) {
+                EXPECT_EQ(drawn[static_cast<size_t>(i)], f.value) << i;
+            }
+    EXPECT_EQ(plat::DieFaceValues("die:654321")[0], 6);
+    EXPECT_EQ(plat::DieFaceValues("die:65432x")[0], 3);  // malformed: the standard map
 }
 
 }  // namespace

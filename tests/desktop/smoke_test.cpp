@@ -9,6 +9,7 @@
 #include "engine/render.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
+#include "platform/ad_network_simulated.h"
 #include "platform/image_io.h"
 #include "platform/letterbox.h"
 #include "platform/window_sdl.h"
@@ -153,6 +154,52 @@ TEST_F(Smoke, FrameTimeIsCappedAndTargetRateKept) {
     // A stall: the game moves on by at most a third of a second.
     plat::WindowSdl::Sleep(0.5);
     EXPECT_DOUBLE_EQ(backend->BeginFrame(), 1.0 / 3.0);
+}
+
+}  // namespace
+
+namespace {
+
+// While an ad is up it takes the taps: the close button closes it, the game gets nothing.
+TEST_F(Smoke, AdOverlayTakesTheTaps) {
+    plat::SimulatedAdConfig config;
+    config.loadSeconds = 0;
+    config.countdownSeconds = 0;
+    config.rewardedFillRate = 1;
+    plat::AdNetworkSimulated ads(config, 7);
+    scene->services().ads = &ads;
+    backend->Attach(scene.get());
+    eng::GameObject* canvas = scene->CreateObject("Canvas");
+    canvas->AddComponent<eng::Canvas>();
+    eng::GameObject* btn =
+        Widget("btn_full", canvas->transform(), {540, 960}, {1080, 1920}, {1, 1, 1, 1});
+    int clicks = 0;
+    btn->AddComponent<eng::Button>()->AddListener([&] { ++clicks; });
+    ads.Init("key");
+    ads.AdvanceTime(0.1);
+    ASSERT_TRUE(ads.IsRewardedVideoAvailable());
+    ads.ShowRewardedVideo("test");
+    ASSERT_TRUE(ads.Overlay());
+    Frames(1);
+    EXPECT_TRUE(backend->drawList().ad.has_value());
+
+    plat::Letterbox lb = plat::Letterbox::Fit(540, 960, 1080, 1920);
+    plat::Vec2 middle = lb.CanvasToWindow({540, 1200});
+    backend->InjectTap(middle.x, middle.y);  // on the ad, off its buttons
+    Frames(1);
+    EXPECT_TRUE(ads.Overlay());
+    plat::Vec2 close = lb.CanvasToWindow(
+        {(plat::AdOverlayLayout::kCloseX0 + plat::AdOverlayLayout::kCloseX1) / 2,
+         (plat::AdOverlayLayout::kCloseY0 + plat::AdOverlayLayout::kCloseY1) / 2});
+    backend->InjectTap(close.x, close.y);
+    Frames(1);
+    EXPECT_FALSE(ads.Overlay());
+    EXPECT_EQ(clicks, 0);
+    Frames(1);
+    EXPECT_FALSE(backend->drawList().ad.has_value());
+    backend->InjectTap(middle.x, middle.y);  // the game has its taps back
+    Frames(1);
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Writes the game's art and sounds into a resource folder, from the art catalogue:
 //   pawnroll_asset_gen <res dir> [--font FILE]
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,10 @@
 #include "tools/asset_gen/sound.h"
 
 namespace {
+int Pixels(int units, float pixelScale) {
+    return std::max(1, static_cast<int>(std::lround(units * pixelScale)));
+}
+
 bool Save(const artgen::Canvas& c, const std::string& file, int& failures) {
     if (plat::WritePng(file, c.ToImage())) return true;
     std::fprintf(stderr, "asset_gen: cannot write %s\n", file.c_str());
@@ -35,8 +40,10 @@ int main(int argc, char** argv) {
     int failures = 0, written = 0;
     for (const content::ArtAtlas& atlas : content::ArtAtlases())
         for (const content::ArtSprite& s : atlas.sprites)
-            written += Save(artgen::DrawAtlasSprite(atlas.name, s.name, s.width, s.height),
-                            content::AtlasSpriteFile(res, atlas.name, s.name), failures);
+            written +=
+                Save(artgen::DrawAtlasSprite(atlas.name, s.name, Pixels(s.width, s.pixelScale),
+                                             Pixels(s.height, s.pixelScale)),
+                     content::AtlasSpriteFile(res, atlas.name, s.name), failures);
     for (const content::ArtImage& img : content::ArtSprites()) {
         int w = static_cast<int>(std::lround(img.width * img.pixelScale));
         int h = static_cast<int>(std::lround(img.height * img.pixelScale));
