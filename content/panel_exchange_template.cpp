@@ -33,8 +33,7 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     Backdrop(scene, r);
     eng::Transform* w =
         ImageWidget(scene, r, "window", {0, 0}, {0, 0}, "Common/panel_bg", true)->transform();
-    TextWidget(scene, w, "title", {0, 510}, {700, 110}, "EXCHANGE", 72,
-               eng::Color(1.0f, 0.86f, 0.35f, 1));
+    TextWidget(scene, w, "title", {0, 510}, {700, 110}, "EXCHANGE", 72, kInk);
 
     // One group: switching either tab switches the other, and one always stays on.
     eng::GameObject* tabs = Widget(scene, w, "toggles", {0, 390}, {640, 110});
@@ -46,9 +45,9 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
 
     panel->img_icon =
         ImageWidget(scene, w, "img_icon", {-190, 265}, {110, 110}, "ExchangePanel/cash");
-    panel->num = TextWidget(scene, w, "num", {60, 265}, {420, 110}, "0.00", 72);
+    panel->num = TextWidget(scene, w, "num", {60, 265}, {420, 110}, "0.00", 72, kInk);
     panel->notice =
-        TextWidget(scene, w, "notice", {0, 165}, {880, 70}, Panel_Exchange::kCashNotice, 40);
+        TextWidget(scene, w, "notice", {0, 165}, {860, 70}, Panel_Exchange::kCashNotice, 36, kInk);
 
     for (int k = 0; k < kCards; ++k) {
         const eng::Vec2 at = kCardAt[k];

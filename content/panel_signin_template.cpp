@@ -16,7 +16,6 @@ constexpr eng::Vec2 kCellAt[Panel_Signin::kDays] = {
 constexpr eng::Vec2 kCellSize{210, 252};
 // The slots' x values reach past the canvas edge; the slider is drawn at this scale.
 constexpr float kSliderScale = 0.8f;
-constexpr const char* kSlotLabels[5] = {"x1", "x1.5", "x2", "x3", "x5"};
 
 DailyReward* Cell(eng::Scene& scene, eng::Transform* parent, int day) {
     eng::Image* bg = ImageWidget(scene, parent, "Day" + std::to_string(day + 1),
@@ -35,10 +34,8 @@ void BuildSlider(eng::Scene& scene, eng::Transform* parent, Panel_Signin* panel)
     slider->transform()->SetLocalScale({kSliderScale, kSliderScale, 1});
     eng::Transform* s = slider->transform();
     panel->img_Light = ImageWidget(scene, s, "img_Light", {0, 0}, {0, 0}, "RewardPanel/LightA");
+    // The multipliers are drawn on the slider's picture, one at each slot's x.
     ImageWidget(scene, s, "slider_bg", {0, 0}, {0, 0}, "SigninPanel/slider_bg");
-    for (size_t i = 0; i < Panel_Signin::posX.size(); ++i)
-        TextWidget(scene, s, "slot" + std::to_string(i), {Panel_Signin::posX[i], 0}, {240, 110},
-                   kSlotLabels[i], 64);
     panel->handle =
         ImageWidget(scene, s, "handle", {Panel_Signin::posX[2], 0}, {0, 0}, "SigninPanel/handle")
             ->transform();
@@ -49,7 +46,7 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     eng::Transform* r = panel->transform();
 
     Backdrop(scene, r);
-    ImageWidget(scene, r, "window", {0, 40}, {0, 0}, "Common/panel_bg", true);
+    ImageWidget(scene, r, "window", {0, -10}, {940, 1300}, "Common/panel_bg", true);
     ImageWidget(scene, r, "img_title", {0, 640}, {0, 0}, "SigninPanel/title");
     eng::Transform* cells = Widget(scene, r, "dailyRewards", {0, 0}, {940, 560})->transform();
     for (int day = 0; day < Panel_Signin::kDays; ++day)
@@ -58,9 +55,9 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
         ImageWidget(scene, r, "img_midMutiple", {0, -140}, {0, 0}, "RewardPanel/Mutiple_Unknown");
     BuildSlider(scene, r, panel);
     panel->btn_get =
-        ButtonWidget(scene, r, "btn_get", {0, -440}, {0, 0}, "SigninPanel/btn_get", "GET");
+        ButtonWidget(scene, r, "btn_get", {0, -430}, {0, 0}, "SigninPanel/btn_get", "GET");
     eng::Text* nothanks =
-        TextWidget(scene, r, "btn_nothanks", {0, -640}, {440, 110}, "No, thanks", 52);
+        TextWidget(scene, r, "btn_nothanks", {0, -575}, {440, 110}, "No, thanks", 52, kInk);
     nothanks->raycastTarget = true;
     panel->btn_nothanks = nothanks->gameObject()->AddComponent<eng::Button>();
     panel->SetCloseButton(CloseButton(scene, r, {420, 580}));

@@ -3,7 +3,6 @@
 #include <memory>
 #include <stdexcept>
 
-#include "content/panel_templates.h"
 #include "core/config.h"
 #include "engine/game_object.h"
 #include "engine/resources.h"
@@ -27,14 +26,6 @@ T& PanelOf(PanelType type) {
 
 void ExtrasFixture::SetUp() {
     PanelsFixture::SetUp();
-    // Templates load on first show, so they may join after the scene is built.
-    const std::pair<const char*, void (*)()> ours[] = {
-        {"Panel/Panel_Jackpot", content::RegisterPanel_Jackpot},
-        {"Panel/Panel_Signin", content::RegisterPanel_Signin},
-        {"Panel/Panel_Exchange", content::RegisterPanel_Exchange},
-    };
-    for (auto [path, reg] : ours)
-        if (!eng::Resources::IsRegistered(path)) reg();
     // The outside world of a video the test has agreed to pay.
     runner->scene().AddPoller([this] {
         if (payNextVideo_ && ads().Showing() == plat::AdKind::Rewarded && !ads().OnScreen()) {
@@ -45,6 +36,8 @@ void ExtrasFixture::SetUp() {
         }
     });
     StartPlaying();
+    // The welcome gift's coins land first.
+    ASSERT_GT(FramesUntil([this] { return !gm().coinCollect->activeSelf(); }, 600), 0);
     Errors();
 }
 

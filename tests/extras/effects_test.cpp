@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/resources.h"
+#include "engine/scene.h"
+#include "fx/coin_collect.h"
+#include "fx/special_props.h"
+#include "panels/extras_state.h"
+#include "tests/extras/extras_fixture.h"
+
+namespace extrastest {
+namespace {
+
+class CoinBurst : public ExtrasFixture {
+  protected:
+    CoinCollect& coins() const { return *gm().coinCollect->GetComponent<CoinCollect>(); }
+    static float Distance(const Json& a, const Json& b) {
+        return std::hypot(a[0].get<float>() - b[0].get<float>(),
+                          a[1].get<float>() - b[1].get<float>());
+    }
+    // Each coin's place in the burst, on the canvas.
+    Json Places() const {
+        Json places = Json::array();
+        for (size_t k = 0; k < coins().allCoinsTrans.size(); ++k) {
+            eng::Vec3 p =
+                gm().coinCollect->transform()->TransformPoint(coins().allCoinsOriginPos[k]);
+            places.push_back(Json::array({p.x, p.y}));
+        }
+        return places;
+    }
+    static bool Near(const Json& a, const Json& b) {
+        for (size_t k = 0; k < a.size(); ++k)
+            if (Distance(a[k], b[k]) > 0.01f) return false;
+        return true;
+    }
+};
+
+TEST_F(CoinBurst, BurstsPausesAndFliesCoinByCoinToTheCounter) {
+    ASSERT_FALSE(CoinCollectState()["active"].get<bool>());
+    gm().AddGold(100);
+    Json s = CoinCollectState();
+    ASSERT_TRUE(s["active"].get<bool>());
+    EXPECT_TRUE(s["isGold"].get<bool>());
+    EXPECT_EQ(s["sprite"], "gold");
+    const Json centre = s["coins"][0];
+    for (const Json& c : s["coins"])
+        EXPECT_EQ(c, centre);
+    const Json target = s["target"];
+    const eng::Vec3 counter = gm().goldTrans->position();
+    EXPECT_EQ(target, (Json{counter.x, counter.y}));
+
+    // Half a game second out to the places (15 frames; the float clock may need one more).
+    const Json places = Places();
+    const int burst = FramesUntil([&] { return Near(CoinCollectState()["coins"], places); }, 40);
+    EXPECT_GE(burst, 15);
+    EXPECT_LE(burst, 16);
+    // 0.4 game seconds still, then the first frame of flight moves coin 0 alone, a tenth of
+    // the way.
+    Frames(12);
+    EXPECT_TRUE(Near(CoinCollectState()["coins"], places));
+    int still = 0;
+    while (Near(CoinCollectState()["coins"], places) && still < 5) {
+        Frames(1);
+        ++still;
+    }
+    EXPECT_LE(still, 3);
+    s = CoinCollectState();
+    EXPECT_NEAR(Distance(s["coins"][0], target), 0.9f * Distance(places[0], target), 0.01f);
+    for (size_t k = 1; k < places.size(); ++k)
+        EXPECT_EQ(s["coins"][k], places[k]) << k;
+    Frames(1);
+    s = CoinCollectState();
+    EXPECT_NEAR(Distance(s["coins"][1], target), 0.9f * Distance(places[1], target), 0.01f);
+    EXPECT_EQ(s["coins"][2], places[2]);
+
+    // Done when the last coin is within 0.1 of the counter.
+    Json last;
+    const int flight = FramesUntil([&] {
+        Json now = CoinCollectState();
+        if (now["active"].get<bool>()) last = now;
+        return !now["active"].get<bool>();
+    });
+    ASSERT_GT(flight, 0);
+    EXPECT_GE(Distance(last["coins"].back(), target), 0.1f);
+    EXPECT_LT(Distance(CoinCollectState()["coins"].back(), target), 0.1f);
+}
+
+TEST_F(CoinBurst, ASecondGainDuringABurstDoesNotRestartIt) {
+    gm().AddGold(100);
+    Frames(5);
+    const Json before = CoinCollectState();
+    const int32_t cash = record().cash;
+    gm().AddCash(25);
+    EXPECT_EQ(record().cash, cash + 25);
+    const Json after = CoinCollectState();
+    EXPECT_EQ(after["coins"], before["coins"]);
+    EXPECT_TRUE(after["isGold"].get<bool>());
+    EXPECT_EQ(after["sprite"], "gold");
+    EXPECT_EQ(after["target"], before["target"]);
+    ASSERT_GT(FramesUntil([] { return !CoinCollectState()["active"].get<bool>(); }), 0);
+    EXPECT_LT(Distance(CoinCollectState()["coins"].back(), before["target"]), 0.1f);
+}
+
+TEST_F(CoinBurst, CashCoinsKeepTheLookOfTheFirstCashBurst) {
+    record().showExchange = false;
+    gm().AddCash(10);
+    Json s = CoinCollectState();
+    EXPECT_FALSE(s["isGold"].get<bool>());
+    EXPECT_EQ(s["sprite"], "cashA");
+    const eng::Vec3 counter = gm().cashTrans->position();
+    EXPECT_EQ(s["target"], (Json{counter.x, counter.y}));
+    ASSERT_GT(FramesUntil([] { return !CoinCollectState()["active"].get<bool>(); }), 0);
+    record().showExchange = true;
+    gm().AddCash(10);
+    EXPECT_EQ(CoinCollectState()["sprite"], "cashA");
+    ASSERT_GT(FramesUntil([] { return !CoinCollectState()["active"].get<bool>(); }), 0);
+    gm().AddGold(10);
+    EXPECT_EQ(CoinCollectState()["sprite"], "gold");
+}
+
+class PropBob : public ExtrasFixture {
+  protected:
+    // A fresh gold prop with its coin at `height`; its first frame is still to come.
+    SpecialProps* Prop(float height) {
+        auto tmpl = eng::Resources::Load<eng::Template>("SpecialBrick/GoldBrick");
+        eng::GameObject* prop = runner->scene().Instantiate(*tmpl);
+        auto* bob = prop->GetComponent<SpecialProps>();
+        bob->coin->SetLocalPosition({0, height, 0});
+        return bob;
+    }
+    // The coin's height after each of `n` frames.
+    std::vector<float> Heights(SpecialProps* prop, int n) {
+        std::vector<float> out;
+        for (int i = 0; i < n; ++i) {
+            Frames(1);
+            out.push_back(prop->coin->localPosition().y);
+        }
+        return out;
+    }
+};
+
+// 0.25 units a game second: 1/120 a frame.
+constexpr float kStep = 0.25f / 30;
+
+TEST_F(PropBob, TheCoinTravelsBetweenItsTwoHeightsStartingDownward) {
+    EXPECT_NE(gm().go_golds[0]->GetComponent<SpecialProps>(), nullptr);
+    EXPECT_NE(gm().go_cashs[0]->GetComponent<SpecialProps>(), nullptr);
+    EXPECT_NE(gm().go_jackpots[0]->GetComponent<SpecialProps>(), nullptr);
+    SpecialProps* prop = Prop(0.5f);
+    std::vector<float> y = Heights(prop, 200);
+    EXPECT_NEAR(y[0], 0.5f - kStep, 1e-5f);
+    float low = 1, high = 0;
+    for (float h : y) {
+        low = std::min(low, h);
+        high = std::max(high, h);
+    }
+    EXPECT_NEAR(low, 0.41f, kStep);
+    EXPECT_NEAR(high, 0.63f, kStep);
+    // About 0.88 game seconds, 26 frames, each way.
+    size_t bottom = 0;
+    while (y[bottom + 1] < y[bottom])
+        ++bottom;
+    size_t top = bottom + 1;
+    while (y[top + 1] > y[top])
+        ++top;
+    EXPECT_NEAR(double(top - bottom), 0.22 / kStep, 1.5);
+
+    // Left on its way up, it starts downward when the prop shows again.
+    while (!(y.back() > y[y.size() - 2]))
+        y.push_back(Heights(prop, 1)[0]);
+    prop->gameObject()->SetActive(false);
+    const float left = prop->coin->localPosition().y;
+    Frames(3);
+    EXPECT_EQ(prop->coin->localPosition().y, left);
+    prop->gameObject()->SetActive(true);
+    EXPECT_NEAR(Heights(prop, 1)[0], left - kStep, 1e-5f);
+}
+
+TEST_F(PropBob, ACoinOutsideTheRangeHeadsBackIntoIt) {
+    // Below: one frame down, then up.
+    std::vector<float> low = Heights(Prop(0.3f), 3);
+    EXPECT_NEAR(low[0], 0.3f - kStep, 1e-5f);
+    EXPECT_NEAR(low[1], 0.3f, 1e-5f);
+    EXPECT_GT(low[2], low[1]);
+    // Above: down all the way to 0.41 before it turns.
+    std::vector<float> high = Heights(Prop(0.8f), 80);
+    size_t turn = 1;
+    while (turn < high.size() && high[turn] < high[turn - 1])
+        ++turn;
+    ASSERT_LT(turn, high.size());
+    EXPECT_NEAR(high[turn - 1], 0.41f, kStep);
+}
+
+}  // namespace
+}  // namespace extrastest
