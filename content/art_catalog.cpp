@@ -189,8 +189,7 @@ const std::vector<ArtClip>& ArtClips() {
 }
 
 const std::vector<std::string>& ArtMeshes() {
-    // "die" maps the six faces of the dice texture onto +X,-X,+Y,-Y,+Z,-Z as 3,4,1,6,2,5;
-    // "die:abcdef" names the values of those faces explicitly.
+    // Sizes and the die's face map: see platform/draw_list.h.
     static const std::vector<std::string> meshes{"tile",    "die",  "pawn",   "coin",     "chest",
                                                  "jackpot", "cube", "sphere", "cylinder", "quad"};
     return meshes;

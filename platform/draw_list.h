@@ -6,9 +6,10 @@
 // World coordinates are the game's: y up, the camera looking along its own +z.
 // Meshes the renderer builds, at scale 1:
 //   "tile"     0.92 x 0.2 x 0.96 slab, its top face at y = 0, texture on the top
-//   "die"      unit cube centred; faces +X,-X,+Y,-Y,+Z,-Z show 3,4,1,6,2,5 pips, or the six
-//              values written after a colon ("die:316254")
-//   "pawn"     a game piece 1 tall, base at y = 0
+//   "die"      cube of edge 0.6 centred (the physical die); faces +X,-X,+Y,-Y,+Z,-Z show
+//              3,4,1,6,2,5 pips, or the six values written after a colon ("die:316254")
+//   "pawn"     a game piece 0.0085 tall, base at y = 0: the pawn's scene scale of about 103
+//              makes it about 0.9 tall
 //   "coin"     disc of diameter 1 and thickness 0.12 facing +z, centred
 //   "chest"    0.8 x 0.6 x 0.6 box, base at y = 0
 //   "jackpot"  0.8 x 1 x 0.6 cabinet, base at y = 0, texture on the front

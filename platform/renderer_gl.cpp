@@ -261,6 +261,10 @@ void Sphere(std::vector<Vertex>& out, Vec3 c, float r, int rings, int segments) 
     }
 }
 
+// The physical die's size, and the pawn's model units.
+constexpr float kDieHalfEdge = 0.3f;
+constexpr float kPawnModelScale = 0.0085f;
+
 std::vector<Vertex> BuildMesh(const std::string& name) {
     std::vector<Vertex> v;
     const UvRect whole{0, 0, 1, 1};
@@ -273,7 +277,7 @@ std::vector<Vertex> BuildMesh(const std::string& name) {
         UvRect f[6];
         for (int i = 0; i < 6; ++i)
             f[i] = {(faces[i] - 1) / 6.0f, 0, faces[i] / 6.0f, 1};
-        Box(v, {0, 0, 0}, {0.5f, 0.5f, 0.5f}, f);
+        Box(v, {0, 0, 0}, {kDieHalfEdge, kDieHalfEdge, kDieHalfEdge}, f);
     } else if (name == "pawn") {
         Lathe(v,
               {{0.0f, 0.0f},
@@ -286,6 +290,12 @@ std::vector<Vertex> BuildMesh(const std::string& name) {
                {0.0f, 0.66f}},
               28);
         Sphere(v, {0, 0.8f, 0}, 0.2f, 12, 24);
+        // The pawn is modelled in the small units its scene scale (about 103) expects.
+        for (Vertex& p : v) {
+            p.px *= kPawnModelScale;
+            p.py *= kPawnModelScale;
+            p.pz *= kPawnModelScale;
+        }
     } else if (name == "coin") {
         Disc(v, 0.5f, 0.06f, 36);
     } else if (name == "chest") {

@@ -51,6 +51,11 @@ class Smoke : public ::testing::Test {
         go->AddComponent<eng::Image>()->color = color;
         return go;
     }
+    eng::GameObject* NewCanvas() {
+        eng::GameObject* canvas = scene->CreateObject("Canvas");
+        canvas->AddComponent<eng::Canvas>();
+        return canvas;
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             scene->Step(backend->BeginFrame());
@@ -73,8 +78,7 @@ TEST_F(Smoke, ScreenshotShowsWidgetsAndTheLitBoard) {
     mat->color = {0, 1, 0, 1};
     mr->SetMaterial(mat);
 
-    eng::GameObject* canvas = scene->CreateObject("Canvas");
-    canvas->AddComponent<eng::Canvas>();
+    eng::GameObject* canvas = NewCanvas();
     eng::GameObject* panel =
         Widget("Panel", canvas->transform(), {540, 1600}, {400, 300}, {1, 0, 0, 1});
     panel->AddComponent<eng::CanvasGroup>()->alpha = 0.5f;
@@ -124,8 +128,7 @@ TEST_F(Smoke, ScreenshotShowsWidgetsAndTheLitBoard) {
 }
 
 TEST_F(Smoke, ClickOnAButtonReachesIt) {
-    eng::GameObject* canvas = scene->CreateObject("Canvas");
-    canvas->AddComponent<eng::Canvas>();
+    eng::GameObject* canvas = NewCanvas();
     eng::GameObject* btn =
         Widget("btn_Roll", canvas->transform(), {540, 300}, {300, 200}, {1, 1, 0, 1});
     int clicks = 0;
@@ -169,8 +172,7 @@ TEST_F(Smoke, AdOverlayTakesTheTaps) {
     plat::AdNetworkSimulated ads(config, 7);
     scene->services().ads = &ads;
     backend->Attach(scene.get());
-    eng::GameObject* canvas = scene->CreateObject("Canvas");
-    canvas->AddComponent<eng::Canvas>();
+    eng::GameObject* canvas = NewCanvas();
     eng::GameObject* btn =
         Widget("btn_full", canvas->transform(), {540, 960}, {1080, 1920}, {1, 1, 1, 1});
     int clicks = 0;
