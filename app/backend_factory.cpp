@@ -6,6 +6,9 @@
 
 #include "app/backend_headless.h"
 #include "app/game_runner.h"
+#ifdef PAWNROLL_HAS_DESKTOP
+#include "app/backend_sdl.h"
+#endif
 
 namespace app {
 
@@ -22,11 +25,21 @@ bool DesktopAvailable() {
 }
 
 std::unique_ptr<Backend> MakeBackend(const AppOptions& options) {
+#ifdef PAWNROLL_HAS_DESKTOP
+    if (options.backend == "sdl" && DesktopAvailable()) return std::make_unique<BackendSdl>();
+#else
     (void)options;
+#endif
     return std::make_unique<BackendHeadless>();
 }
 
-bool WriteScreenshot(GameRunner&, const std::string&) {
+bool WriteScreenshot(GameRunner& runner, const std::string& path) {
+#ifdef PAWNROLL_HAS_DESKTOP
+    if (auto* sdl = dynamic_cast<BackendSdl*>(&runner.backend())) return sdl->WriteScreenshot(path);
+#else
+    (void)runner;
+    (void)path;
+#endif
     std::fprintf(stderr, "pawnroll: screenshots need the window backend\n");
     return false;
 }
