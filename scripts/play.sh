@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target pawnroll
+cmake --build --preset release -j "$(nproc)" --target pawnroll pawnroll_assets
 exec build/release/app/pawnroll "$@"
