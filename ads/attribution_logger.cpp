@@ -1,5 +1,6 @@
 #include "ads/attribution_logger.h"
 
+#include <functional>
 #include <memory>
 
 #include "content/settings_defaults.h"
@@ -143,7 +144,8 @@ eng::Routine AttributionLogger::CheckAttributeTo() {
                              reply->status = status;
                              reply->body = body;
                          });
-    co_await eng::WaitUntil([reply] { return reply->done; });
+    auto replied = [reply] { return reply->done; };
+    co_await eng::WaitUntil(std::ref(replied));
     request_ = 0;
 
     checkStatus_ = reply->status;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace eng {
@@ -92,8 +93,15 @@ inline WaitAwaiter WaitRealSeconds(double s) {
     return {WaitKind::RealSeconds, s, {}};
 }
 // Test once a frame, from the next frame on.
-inline WaitAwaiter WaitUntil(std::function<bool()> pred) {
-    return {WaitKind::Until, 0, std::move(pred)};
+//
+// GCC 12 destroys a closure that is a temporary of a co_await operand twice, so a predicate
+// that owns anything (a shared_ptr, a string) would be freed under the routine's feet. The
+// predicate must therefore be trivially destructible: capture `this`, references or plain
+// values, or name the closure first and pass std::ref(closure).
+template <class F>
+requires std::is_trivially_destructible_v<std::decay_t<F>> && std::is_invocable_r_v<bool, F&>
+    WaitAwaiter WaitUntil(F&& pred) {
+    return {WaitKind::Until, 0, std::function<bool()>(std::forward<F>(pred))};
 }
 
 class RoutineHandle {

@@ -7,7 +7,12 @@ if(XVFB_RUN)
   add_test(NAME desktop_smoke_xvfb
            COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24"
                    $<TARGET_FILE:test_desktop> --gtest_filter=Smoke*:GameSmoke*)
-  set_tests_properties(desktop_smoke_xvfb PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy"
+  set(smoke_env "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy")
+  if(PAWNROLL_SANITIZE)
+    # Mesa's GL driver keeps allocations it never frees; the leak check is not about our code.
+    list(APPEND smoke_env "ASAN_OPTIONS=detect_leaks=0")
+  endif()
+  set_tests_properties(desktop_smoke_xvfb PROPERTIES ENVIRONMENT "${smoke_env}"
                        LABELS desktop TIMEOUT 300)
 endif()
 

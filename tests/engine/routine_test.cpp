@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "engine/scene.h"
 
 namespace {
@@ -161,4 +164,23 @@ TEST_F(RoutineTest, ConditionWaitsTestOncePerFrame) {
     EXPECT_EQ(done, 4);
 }
 
+}  // namespace
+
+namespace {
+eng::Routine HoldsAShare(bool& flag, long& useCountAfter) {
+    auto share = std::make_shared<int>(1);
+    auto ready = [share, &flag] { return flag; };
+    co_await eng::WaitUntil(std::ref(ready));
+    useCountAfter = share.use_count();
+}
+
+TEST_F(RoutineTest, APredicateThatOwnsSomethingSurvivesTheWait) {
+    bool flag = false;
+    long after = -1;
+    host->StartRoutine(HoldsAShare(flag, after));
+    frames(2);
+    flag = true;
+    frames(1);
+    EXPECT_EQ(after, 2);  // the routine's own copy and the closure's
+}
 }  // namespace
