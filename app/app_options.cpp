@@ -33,6 +33,12 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--autoplay", o.autoplay, "Play this many rolls headless and report")
         ->check(CLI::NonNegativeNumber);
+    cli.add_option("--policy", o.policy,
+                   "Autoplay choices: fill=0.9,ifill=0.9,watch=0.5,confirm=1,buy=1,signin=1,"
+                   "session=40,away=3600,unlock=0 (any subset)");
+    cli.add_flag("--json", o.json, "Print the autoplay report as JSON");
+    cli.add_option("--runs", o.runs, "Autoplay this many seeds (from --seed on), one per core")
+        ->check(CLI::PositiveNumber);
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window after --frames");
     cli.add_option("--frames", o.frames, "Frames to run before quitting")
         ->check(CLI::PositiveNumber);

@@ -18,6 +18,9 @@ struct AppOptions {
     std::vector<std::string> uris;  // deep links
     int demoFrames = 600;
     int autoplay = -1;
+    std::string policy;  // the autoplay player's choices, key=value,...
+    bool json = false;   // the autoplay report as JSON
+    int runs = 1;        // autoplay runs, one seed each, spread over the cores
     std::string screenshot;
     int frames = -1;
     // `pawnroll save ...`: the words after "save".

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/app_options.h"
+#include "app/autoplay.h"
 #include "app/backend_factory.h"
 #include "app/demo.h"
 #include "app/driver.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     if (!options) return exitCode;
     if (options->saveArgs)
         return app::RunSaveCommand(*options->saveArgs, std::cin, std::cout, std::cerr);
+    if (options->autoplay >= 0) return app::RunAutoplay(*options, std::cout, std::cerr);
 
     if (options->backend == "sdl" && !app::DesktopAvailable()) {
         std::fprintf(stderr,

@@ -1,0 +1,184 @@
+#include "app/autoplay_report.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iomanip>
+#include <map>
+#include <ostream>
+#include <sstream>
+
+namespace app {
+namespace {
+
+using Json = AutoplayReport::Json;
+
+double Per(long long amount, long count) {
+    return count > 0 ? double(amount) / double(count) : 0.0;
+}
+
+// Cash hundredths as money, with a sign and at any size.
+std::string Money(long long cash) {
+    std::ostringstream s;
+    const long long a = cash < 0 ? -cash : cash;
+    s << (cash < 0 ? "-" : "") << a / 100 << "." << std::setw(2) << std::setfill('0') << a % 100;
+    return s.str();
+}
+
+// Every number of `j` under a dotted path ("gold.perRoll", "tiers.0.rolls").
+void Flatten(const Json& j, const std::string& path, std::map<std::string, double>& out,
+             std::vector<std::string>& order) {
+    if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it)
+            Flatten(it.value(), path.empty() ? it.key() : path + "." + it.key(), out, order);
+    } else if (j.is_array()) {
+        for (size_t i = 0; i < j.size(); ++i)
+            Flatten(j[i], path + "." + std::to_string(i), out, order);
+    } else if (j.is_number() && path != "seed") {
+        if (!out.count(path)) order.push_back(path);
+        out[path] = j.get<double>();
+    }
+}
+
+}  // namespace
+
+Json AutoplayReport::ToJson() const {
+    Json j;
+    j["seed"] = seed;
+    j["policy"] = policy;
+    j["rolls"] = rolls;
+    j["laps"] = laps;
+    j["sessions"] = sessions;
+    j["daysPlayed"] = daysPlayed;
+    j["energy"] = {{"spent", energySpent}, {"bought", energyBought}};
+    j["gold"] = {{"earned", goldEarned}, {"perRoll", Per(goldEarned, rolls)}, {"final", finalGold}};
+    j["cash"] = {{"earned", cashEarned}, {"perRoll", Per(cashEarned, rolls)}, {"final", finalCash}};
+    j["tierReached"] = tierReached;
+    Json t = Json::array();
+    for (size_t i = 0; i < tiers.size(); ++i)
+        t.push_back({{"tier", i},
+                     {"rolls", tiers[i].rolls},
+                     {"gold", tiers[i].gold},
+                     {"cash", tiers[i].cash},
+                     {"goldPerRoll", Per(tiers[i].gold, tiers[i].rolls)},
+                     {"cashPerRoll", Per(tiers[i].cash, tiers[i].rolls)}});
+    j["tiers"] = t;
+    j["landings"] = {
+        {"plain", landPlain}, {"gold", landGold}, {"cash", landCash}, {"jackpot", landJackpot}};
+    j["jackpot"] = {{"spins", spins},
+                    {"videoSpins", videoSpins},
+                    {"winsGold", spinWinsGold},
+                    {"winsCash", spinWinsCash},
+                    {"winsPerSpin", Per(spinWinsGold + spinWinsCash, spins)}};
+    j["giftBoxes"] = {{"offered", giftBoxes}, {"opened", giftBoxesOpened}};
+    j["signins"] = signins;
+    j["rateUs"] = rateUs;
+    j["ads"] = {{"videosAsked", videosAsked},
+                {"videosShown", videosShown},
+                {"videosPaid", videosPaid},
+                {"videosFailed", videosFailed},
+                {"videosClosedEarly", videosClosedEarly},
+                {"interstitialsShown", interstitialsShown},
+                {"interstitialsFailed", interstitialsFailed}};
+    j["errors"] = errors;
+    j["firstErrors"] = firstErrors;
+    j["frames"] = frames;
+    j["wallSeconds"] = wallSeconds;
+    j["rollsPerSecond"] = RollsPerSecond();
+    j["peakKb"] = peakKb;
+    return j;
+}
+
+void AutoplayReport::WriteText(std::ostream& out) const {
+    std::ostringstream o;
+    o << std::fixed;
+    o << "autoplay: " << rolls << " rolls, seed " << seed << ", policy " << policy << "\n";
+    o << "  sessions " << sessions << ", laps " << laps << ", days played " << std::setprecision(2)
+      << daysPlayed << "\n";
+    o << "  energy: spent " << energySpent << ", bought " << energyBought << "\n";
+    o << "  gold: earned " << goldEarned << " (" << std::setprecision(1) << Per(goldEarned, rolls)
+      << " per roll), balance " << finalGold << "\n";
+    o << "  cash: earned " << Money(cashEarned) << " (" << std::setprecision(4)
+      << Per(cashEarned, rolls) / 100 << " per roll), balance " << Money(finalCash) << "\n";
+    o << "  tier reached: " << tierReached << "\n";
+    o << "  per tier:   tier   rolls   gold/roll   cash/roll\n";
+    for (size_t i = 0; i < tiers.size(); ++i) {
+        char line[128];
+        std::snprintf(line, sizeof line, "             %4zu  %6ld  %10.1f  %10.4f\n", i,
+                      tiers[i].rolls, Per(tiers[i].gold, tiers[i].rolls),
+                      Per(tiers[i].cash, tiers[i].rolls) / 100);
+        o << line;
+    }
+    o << "  landings: plain " << landPlain << ", gold " << landGold << ", cash " << landCash
+      << ", jackpot " << landJackpot << "\n";
+    o << "  slot: " << spins << " spins (" << videoSpins << " paid with a video), " << spinWinsGold
+      << " gold wins, " << spinWinsCash << " cash wins, " << std::setprecision(3)
+      << Per(spinWinsGold + spinWinsCash, spins) << " wins per spin\n";
+    o << "  gift boxes: " << giftBoxes << " offered, " << giftBoxesOpened << " opened\n";
+    o << "  sign-ins: " << signins << ", rate-us shown: " << rateUs << "\n";
+    o << "  videos: asked " << videosAsked << ", shown " << videosShown << ", paid " << videosPaid
+      << ", failed " << videosFailed << ", closed early " << videosClosedEarly << "\n";
+    o << "  interstitials: shown " << interstitialsShown << ", failed " << interstitialsFailed
+      << "\n";
+    o << "  error-log lines: " << errors << "\n";
+    for (const auto& e : firstErrors)
+        o << "    " << e << "\n";
+    o << "  frames " << frames << ", " << std::setprecision(2) << wallSeconds << " s wall, "
+      << std::setprecision(0) << RollsPerSecond() << " rolls/s, peak memory "
+      << std::setprecision(1) << double(peakKb) / 1024 << " MB\n";
+    out << o.str();
+}
+
+Json AutoplayReport::Spread(const std::vector<Json>& runs) {
+    std::map<std::string, std::vector<double>> values;
+    std::vector<std::string> order;
+    for (const Json& run : runs) {
+        std::map<std::string, double> flat;
+        Flatten(run, "", flat, order);
+        for (const auto& [k, v] : flat)
+            values[k].push_back(v);
+    }
+    Json spread = Json::object();
+    for (const std::string& key : order) {
+        std::vector<double> v = values[key];
+        std::sort(v.begin(), v.end());
+        double sum = 0;
+        for (double x : v)
+            sum += x;
+        const size_t n = v.size();
+        const double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+        spread[key] = {{"min", v.front()},
+                       {"median", median},
+                       {"mean", sum / double(n)},
+                       {"max", v.back()},
+                       {"runs", n}};
+    }
+    return spread;
+}
+
+void AutoplayReport::WriteSpreadText(const Json& spread, size_t runs, std::ostream& out) {
+    std::ostringstream o;
+    o << "spread over " << runs << " runs:\n";
+    char line[200];
+    std::snprintf(line, sizeof line, "  %-28s %12s %12s %12s %12s\n", "figure", "min", "median",
+                  "mean", "max");
+    o << line;
+    for (auto it = spread.begin(); it != spread.end(); ++it) {
+        const Json& s = it.value();
+        std::snprintf(line, sizeof line, "  %-28s %12.4g %12.4g %12.4g %12.4g\n", it.key().c_str(),
+                      s["min"].get<double>(), s["median"].get<double>(), s["mean"].get<double>(),
+                      s["max"].get<double>());
+        o << line;
+    }
+    out << o.str();
+}
+
+long PeakResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
+}  // namespace app

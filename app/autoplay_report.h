@@ -1,0 +1,77 @@
+#pragma once
+// What an autoplay run saw: the economy per roll and per cash tier, the landings, the slot,
+// the gift boxes, the ads; printed for a designer, or as JSON for a script. Several runs
+// are summed up as the spread of every figure.
+#include <cstdint>
+#include <iosfwd>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct AutoplayReport {
+    using Json = nlohmann::ordered_json;
+
+    struct Tier {
+        long rolls = 0;
+        long long gold = 0;  // earned while the player's cash was in this tier
+        long long cash = 0;
+    };
+
+    uint64_t seed = 0;
+    std::string policy;
+
+    long rolls = 0;
+    long laps = 0;
+    long sessions = 0;
+    double daysPlayed = 0;  // from the first start to the last quit, on the local clock
+
+    long energySpent = 0;
+    long energyBought = 0;
+    long long goldEarned = 0;
+    long long cashEarned = 0;  // hundredths
+    int32_t finalGold = 0;
+    int32_t finalCash = 0;
+    int tierReached = 0;  // the highest tier the player's cash reached
+    std::vector<Tier> tiers;
+
+    long landPlain = 0, landGold = 0, landCash = 0, landJackpot = 0;
+
+    long spins = 0;  // slot spins, free and paid with a video
+    long videoSpins = 0;
+    long spinWinsGold = 0, spinWinsCash = 0;
+
+    long giftBoxes = 0;  // extra bonuses offered (the welcome box and lap boxes included)
+    long giftBoxesOpened = 0;
+    long signins = 0;
+    long rateUs = 0;
+
+    long videosAsked = 0;   // taps on a video button
+    long videosShown = 0;   // videos the game put on screen
+    long videosPaid = 0;    // tracked: a video confirmed its reward
+    long videosFailed = 0;  // tracked: none ready in time, or it failed to show
+    long videosClosedEarly = 0;
+    long interstitialsShown = 0;   // tracked
+    long interstitialsFailed = 0;  // tracked: none ready, or it failed to show
+
+    long errors = 0;  // error-log lines
+    std::vector<std::string> firstErrors;
+    long long frames = 0;
+    double wallSeconds = 0;
+    long peakKb = 0;  // the process's peak resident memory
+
+    double RollsPerSecond() const { return wallSeconds > 0 ? double(rolls) / wallSeconds : 0; }
+
+    Json ToJson() const;
+    void WriteText(std::ostream& out) const;
+
+    // Each figure of several runs' JSON as min, median, mean and max.
+    static Json Spread(const std::vector<Json>& runs);
+    static void WriteSpreadText(const Json& spread, size_t runs, std::ostream& out);
+};
+
+// The process's peak resident memory (VmHWM) in kB, 0 where it cannot be read.
+long PeakResidentKb();
+
+}  // namespace app
