@@ -34,7 +34,7 @@ void Flatten(const Json& j, const std::string& path, std::map<std::string, doubl
     } else if (j.is_array()) {
         for (size_t i = 0; i < j.size(); ++i)
             Flatten(j[i], path + "." + std::to_string(i), out, order);
-    } else if (j.is_number() && path != "seed") {
+    } else if (j.is_number() && path != "seed" && !path.ends_with(".tier")) {
         if (!out.count(path)) order.push_back(path);
         out[path] = j.get<double>();
     }
@@ -158,13 +158,15 @@ Json AutoplayReport::Spread(const std::vector<Json>& runs) {
 
 void AutoplayReport::WriteSpreadText(const Json& spread, size_t runs, std::ostream& out) {
     std::ostringstream o;
-    o << "spread over " << runs << " runs:\n";
+    o << "spread over " << runs
+      << " runs (cash in hundredths; figures zero in every run left out):\n";
     char line[200];
     std::snprintf(line, sizeof line, "  %-28s %12s %12s %12s %12s\n", "figure", "min", "median",
                   "mean", "max");
     o << line;
     for (auto it = spread.begin(); it != spread.end(); ++it) {
         const Json& s = it.value();
+        if (s["min"].get<double>() == 0 && s["max"].get<double>() == 0) continue;
         std::snprintf(line, sizeof line, "  %-28s %12.4g %12.4g %12.4g %12.4g\n", it.key().c_str(),
                       s["min"].get<double>(), s["median"].get<double>(), s["mean"].get<double>(),
                       s["max"].get<double>());
