@@ -29,8 +29,6 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--data-dir", o.dataDir, "Folder for the save file and logs");
     cli.add_option("--set", o.sets, "Override a setting: KEY=VALUE (repeatable)");
     cli.add_option("--uri", o.uris, "Deliver a deep link (repeatable)");
-    cli.add_option("--demo-frames", o.demoFrames, "Frames the headless demo runs")
-        ->check(CLI::PositiveNumber);
     cli.add_option("--autoplay", o.autoplay, "Play this many rolls headless and report")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--policy", o.policy,

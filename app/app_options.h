@@ -16,7 +16,6 @@ struct AppOptions {
     std::string dataDir;
     std::vector<std::string> sets;  // KEY=VALUE
     std::vector<std::string> uris;  // deep links
-    int demoFrames = 600;
     int autoplay = -1;
     std::string policy;  // the autoplay player's choices, key=value,...
     bool json = false;   // the autoplay report as JSON

@@ -1,8 +1,11 @@
 #pragma once
 #include <iosfwd>
 
+#include "app/app_options.h"
+
 namespace app {
-class GameRunner;
-// A short headless run: loading, a few rolls, a summary on `out`. Returns the exit code.
-int RunHeadlessDemo(GameRunner& runner, std::ostream& out);
+// A short headless game: a player taps through loading and a few rolls, and the report is
+// printed on `out`. Without --data-dir it plays in a scratch folder, so a demo never touches
+// the player's own save. Returns the exit code.
+int RunHeadlessDemo(const AppOptions& options, std::ostream& out, std::ostream& err);
 }  // namespace app

@@ -32,6 +32,9 @@ int main(int argc, char** argv) {
         eng::Log::SetEcho(std::getenv("PAWNROLL_LOG_ECHO") != nullptr);
     }
 
+    if (options->backend == "headless" && !options->drive)
+        return app::RunHeadlessDemo(*options, std::cout, std::cerr);
+
     app::GameRunner runner(*options);
     std::string error;
     if (!runner.Init(app::MakeBackend(*options), &error)) {
@@ -43,7 +46,6 @@ int main(int argc, char** argv) {
         app::AddGameDriverHooks(driver, runner);
         return driver.Run(std::cin, std::cout);
     }
-    if (runner.Headless()) return app::RunHeadlessDemo(runner, std::cout);
     int code = runner.Run(options->frames);
     if (!options->screenshot.empty() && !app::WriteScreenshot(runner, options->screenshot))
         return 1;
