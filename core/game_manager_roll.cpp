@@ -15,6 +15,10 @@
 #include "platform/random.h"
 #include "shared/tile_kind.h"
 
+// The prediction simulates the throw from the die's own start pose: the two must not drift.
+static_assert(GameManager::dice_StartPos == kDiceStartPos);
+static_assert(GameManager::dice_StartRotation == kDiceStartRotation);
+
 namespace {
 
 constexpr int kWeightPlain = 80;
