@@ -24,11 +24,11 @@ std::string_view ConfigTableJson() {
     {"rangeIndex": 1, "maxGoldReward": 150, "minGoldReward": 50, "maxCashReward": 30,
      "minCashReward": 10, "goldMutiple": [2, 3, 5], "cashMutiple": [1.5, 2, 3]},
     {"rangeIndex": 2, "maxGoldReward": 120, "minGoldReward": 40, "maxCashReward": 15,
-     "minCashReward": 5, "goldMutiple": [2, 3, 4], "cashMutiple": [1.5, 2]},
+     "minCashReward": 5, "goldMutiple": [2, 3, 5], "cashMutiple": [1.5, 2]},
     {"rangeIndex": 3, "maxGoldReward": 100, "minGoldReward": 30, "maxCashReward": 5,
-     "minCashReward": 2, "goldMutiple": [2, 3], "cashMutiple": [1.2, 1.5]},
+     "minCashReward": 2, "goldMutiple": [2, 3], "cashMutiple": [1, 1.5]},
     {"rangeIndex": 4, "maxGoldReward": 80, "minGoldReward": 20, "maxCashReward": 2,
-     "minCashReward": 1, "goldMutiple": [1.5, 2], "cashMutiple": [1, 1.2]}
+     "minCashReward": 1, "goldMutiple": [1.5, 2], "cashMutiple": [1]}
   ],
   "JackpotConfigConfigs": [
     {"noRewardRate": 0.3, "goldRewardRate": 0.5, "cashRewardRate": 0.2,
