@@ -43,6 +43,11 @@ class E2eFixture : public ::testing::Test {
 
     // Starts the app on this test's folder (kept between starts); the loading screen is up.
     void Start(const Launch& launch = {});
+    void StartAt(const std::string& clock) {
+        Launch l;
+        l.clock = clock;
+        Start(l);
+    }
     // Frames until the loading screen has gone.
     void FinishLoading();
     // The app quitting (its record is written); the runner goes away.

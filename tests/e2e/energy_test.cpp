@@ -102,7 +102,7 @@ TEST_F(Energy, AQuitAndTwoThousandSecondsAwayCreditTheEnergyAndRestoreTheBoard) 
     // 2,000 s later: whole intervals since the refill moment are credited, the part of an
     // interval already run is kept.
     const plat::DateTime back = quitAt.AddSeconds(2000);
-    Start({.clock = back.ToText()});
+    StartAt(back.ToText());
     const int s = int(saved.lastRevertEnergyDate.SecondsUntil(back));
     ASSERT_GE(s, 1800);
     ASSERT_LT(s, 2700);

@@ -59,7 +59,9 @@ TEST_F(ExchangeUnlock, EachSourceUnlocksDuringLoadingAndNoneAfterIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(int(c.source)) + (c.late ? " late" : " during loading"));
         release = !c.late;
-        Start({.sets = {"install_check_url=" + server.Url("/check")}});
+        Launch launch;
+        launch.sets = {"install_check_url=" + server.Url("/check")};
+        Start(launch);
         auto answer = [&] {
             switch (c.source) {
                 case Source::Attribution:
@@ -98,8 +100,11 @@ TEST_F(ExchangeUnlock, EachSourceUnlocksDuringLoadingAndNoneAfterIt) {
             }
         }
         // An unlocked exchange hurries the bar and shows the B look of cash.
-        if (c.unlocks && c.source != Source::InstallCheck) EXPECT_LT(loading, 200);
-        if (!c.unlocks) EXPECT_GT(loading, 280);
+        if (c.unlocks && c.source != Source::InstallCheck) {
+            EXPECT_LT(loading, 200);
+        } else if (!c.unlocks) {
+            EXPECT_GT(loading, 280);
+        }
         EXPECT_EQ(record().showExchange, c.unlocks);
         EXPECT_EQ(Sprite("Panel_Game/btn_Cash/img_cashIcon"), c.unlocks ? "cashB" : "cashA");
         const Json events = Events();

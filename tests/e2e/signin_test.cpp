@@ -21,7 +21,8 @@ class Signin : public E2eFixture {
         EXPECT_TRUE(cal["canSign"].get<bool>());
         EXPECT_EQ(cal["getColor"], (Json{1.0, 1.0, 1.0, 1.0}));
         EXPECT_EQ(cal["cells"][size_t(day)]["bg"], "todaybg");
-        EXPECT_EQ(cal["cells"][size_t(day)]["num"], gold ? "x" + std::to_string(base) : "x ?");
+        // Gold days pay 2000 and say so; a cash day keeps its amount to itself.
+        EXPECT_EQ(cal["cells"][size_t(day)]["num"], Json(gold ? "x2000" : "x ?"));
         for (int i = 0; i < day; ++i)
             EXPECT_TRUE(cal["cells"][size_t(i)]["claimed"].get<bool>()) << i;
         const float paid = video ? mutiple : 1.0f;
@@ -91,7 +92,7 @@ TEST_F(Signin, SevenDatesWithOneSkippedFillTheCalendarAndTheEntryGoes) {
     for (int d = 0; d < 7; ++d) {
         if (*days[d].date) {
             if (runner) Quit();
-            Start({.clock = days[d].date});
+            StartAt(days[d].date);
             FinishLoading();
         } else {
             // Midnight passes with the app open; the calendar opens on the new date.
@@ -114,7 +115,7 @@ TEST_F(Signin, SevenDatesWithOneSkippedFillTheCalendarAndTheEntryGoes) {
     EXPECT_EQ(saved.gold, 11000);
     EXPECT_EQ(saved.cash, 850);
 
-    Start({.clock = "2026-03-18T12:00:00"});
+    StartAt("2026-03-18T12:00:00");
     FinishLoading();
     EXPECT_FALSE(Active("Panel_Game/btn_Signin"));
     Tap("Panel_Game/btn_Setting");
