@@ -1,0 +1,185 @@
+// The whole headless game: a frame while idle on the HUD and while a roll is in flight (time
+// and heap allocations per frame), autoplay throughput in rolls per second on one core with
+// the physics on, and start-up to the first frame.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/app_options.h"
+#include "app/autoplay_policy.h"
+#include "app/autoplay_report.h"
+#include "app/autoplayer.h"
+#include "app/backend_headless.h"
+#include "app/driver.h"
+#include "app/driver_state.h"
+#include "app/game_runner.h"
+#include "core/game_manager.h"
+#include "core/player_info.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/time.h"
+#include "tools/bench/alloc_counter.h"
+
+namespace {
+
+std::filesystem::path Folder(const char* what) {
+    return std::filesystem::temp_directory_path() /
+           ("pawnroll-bench-" + std::string(what) + "-" + std::to_string(::getpid()));
+}
+
+app::AppOptions Options(const std::filesystem::path& dir) {
+    app::AppOptions o;
+    o.backend = "headless";
+    o.dataDir = dir.string();
+    o.seed = 9;
+    o.seedGiven = true;
+    o.clock = "2026-03-10T12:00:00";
+    return o;
+}
+
+// A fresh install past its loading screen, played by the autoplay player.
+class Game {
+  public:
+    explicit Game(const char* what, app::AutoplayPolicy policy = {}) : dir_(Folder(what)) {
+        eng::Log::SetEcho(false);
+        std::filesystem::remove_all(dir_);
+        eng::Resources::Clear();
+        runner = std::make_unique<app::GameRunner>(Options(dir_));
+        if (!runner->Init(std::make_unique<app::BackendHeadless>(), &error)) return;
+        driver = std::make_unique<app::Driver>(*runner);
+        app::AddGameDriverHooks(*driver, *runner);
+        player = std::make_unique<app::Autoplayer>(*runner, *driver, policy, 9, report);
+        if (!player->FinishLoading() || !player->Settle()) error = player->Why();
+    }
+    ~Game() {
+        player.reset();
+        driver.reset();
+        runner.reset();
+        eng::Resources::Clear();
+        eng::Log::TakeLines();
+        std::filesystem::remove_all(dir_);
+    }
+    bool Tap(const char* path) {
+        const nlohmann::json request = {{"cmd", "tap"}, {"path", path}};
+        return nlohmann::json::parse(driver->Handle(request.dump()))["ok"].get<bool>();
+    }
+
+    std::filesystem::path dir_;
+    std::string error;
+    std::unique_ptr<app::GameRunner> runner;
+    std::unique_ptr<app::Driver> driver;
+    app::AutoplayReport report;
+    std::unique_ptr<app::Autoplayer> player;
+};
+
+void AllocationCounters(benchmark::State& state, uint64_t allocations, int64_t frames) {
+    state.counters["allocs/frame"] =
+        benchmark::Counter(double(allocations) / double(frames > 0 ? frames : 1));
+    state.counters["allocs"] = benchmark::Counter(double(allocations));
+}
+
+// The HUD alone, the board waiting for a roll: the energy countdown ticks, the props bob.
+void BM_GameFrameIdleOnHud(benchmark::State& state) {
+    Game game("idle");
+    if (!game.error.empty()) return state.SkipWithError(game.error.c_str());
+    // Past every first-time allocation (the first countdown ticks included).
+    for (int i = 0; i < 600; ++i)
+        game.runner->Frame();
+    const uint64_t before = bench::AllocationCount();
+    for (auto _ : state)
+        game.runner->Frame();
+    AllocationCounters(state, bench::AllocationCount() - before, state.iterations());
+    state.counters["objects"] = double(game.runner->scene().ObjectCount());
+}
+BENCHMARK(BM_GameFrameIdleOnHud)->Unit(benchmark::kMicrosecond);
+
+// Frames from the roll button to the end of the pawn's walk: the die's flight under the
+// physics, its rest test, then the hops. Between rolls (untimed) the landing is answered.
+void BM_GameFrameRollInFlight(benchmark::State& state) {
+    app::AutoplayPolicy policy;
+    policy.watch = 0;
+    policy.fill = 1;
+    Game game("roll", policy);
+    if (!game.error.empty()) return state.SkipWithError(game.error.c_str());
+    GameManager* gm = GameManager::Instance;
+    uint64_t allocations = 0;
+    int64_t rolls = 0;
+    bool flying = false;
+    for (auto _ : state) {
+        if (!flying) {
+            state.PauseTiming();
+            gm->Player().energy = 50;
+            if (!game.player->Settle() || !game.Tap("Canvas/panelRoot/Panel_Game/btn_Roll") ||
+                gm->canRollDice) {
+                state.SkipWithError("no roll started");
+                break;
+            }
+            flying = true;
+            ++rolls;
+            state.ResumeTiming();
+        }
+        const uint64_t before = bench::AllocationCount();
+        game.runner->Frame();
+        allocations += bench::AllocationCount() - before;
+        flying = eng::Time::timeScale() == 5;
+    }
+    AllocationCounters(state, allocations, state.iterations());
+    state.counters["frames/roll"] = benchmark::Counter(double(state.iterations()) / double(rolls));
+}
+BENCHMARK(BM_GameFrameRollInFlight)->Unit(benchmark::kMicrosecond);
+
+// Whole rolls played by the autoplay player: roll, landing, panels, videos, declines and
+// interstitials, with energy bought when it runs out. Items per second are rolls per second.
+void BM_AutoplayRolls(benchmark::State& state) {
+    app::AutoplayPolicy policy;
+    policy.fill = 1;
+    policy.confirm = 1;
+    policy.buy = 1;
+    policy.session = 0;
+    Game game("autoplay", policy);
+    if (!game.error.empty()) return state.SkipWithError(game.error.c_str());
+    const long long frames = game.player->Frames();
+    for (auto _ : state)
+        if (game.player->Play(1) != app::Autoplayer::Outcome::Rolled) {
+            state.SkipWithError(game.player->Why().c_str());
+            break;
+        }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["frames/roll"] =
+        benchmark::Counter(double(game.player->Frames() - frames) / double(state.iterations()));
+    state.counters["errors"] = double(game.report.errors);
+}
+BENCHMARK(BM_AutoplayRolls)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// From nothing to the first frame: services, content, the main scene and its creation
+// hooks, a new record, then one frame (the first-frame placement and layout deal).
+void BM_StartupToFirstFrame(benchmark::State& state) {
+    eng::Log::SetEcho(false);
+    const auto dir = Folder("startup");
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(dir);
+        eng::Resources::Clear();
+        state.ResumeTiming();
+        auto runner = std::make_unique<app::GameRunner>(Options(dir));
+        std::string error;
+        if (!runner->Init(std::make_unique<app::BackendHeadless>(), &error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        runner->Frame();
+        state.PauseTiming();
+        runner.reset();
+        state.ResumeTiming();
+    }
+    eng::Resources::Clear();
+    eng::Log::TakeLines();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
