@@ -207,6 +207,7 @@ std::string PlayAutoplay(const AutoplayRun& run, AutoplayReport& report) {
     if (dataDir.empty()) return "no temporary folder for the save";
 
     plat::DateTime now = *first, lastQuit = *first;
+    report.firstStart = *first;
     long emptySessions = 0;
     for (long session = 0; error.empty(); ++session) {
         AppOptions o;

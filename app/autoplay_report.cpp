@@ -61,8 +61,12 @@ Json AutoplayReport::ToJson() const {
                      {"gold", tiers[i].gold},
                      {"cash", tiers[i].cash},
                      {"goldPerRoll", Per(tiers[i].gold, tiers[i].rolls)},
-                     {"cashPerRoll", Per(tiers[i].cash, tiers[i].rolls)}});
+                     {"cashPerRoll", Per(tiers[i].cash, tiers[i].rolls)},
+                     {"reachedAtRoll", tiers[i].reachedAtRoll},
+                     {"reachedAtDay", tiers[i].reachedAtDay}});
     j["tiers"] = t;
+    j["target"] = {
+        {"cash", kCashTarget}, {"reachedAtRoll", targetAtRoll}, {"reachedAtDay", targetAtDay}};
     j["landings"] = {
         {"plain", landPlain}, {"gold", landGold}, {"cash", landCash}, {"jackpot", landJackpot}};
     j["jackpot"] = {{"spins", spins},
@@ -101,14 +105,26 @@ void AutoplayReport::WriteText(std::ostream& out) const {
     o << "  cash: earned " << Money(cashEarned) << " (" << std::setprecision(4)
       << Per(cashEarned, rolls) / 100 << " per roll), balance " << Money(finalCash) << "\n";
     o << "  tier reached: " << tierReached << "\n";
-    o << "  per tier:   tier   rolls   gold/roll   cash/roll\n";
+    o << "  per tier:   tier   rolls   gold/roll   cash/roll   reached at roll (day)\n";
     for (size_t i = 0; i < tiers.size(); ++i) {
-        char line[128];
-        std::snprintf(line, sizeof line, "             %4zu  %6ld  %10.1f  %10.4f\n", i,
+        char line[160];
+        std::snprintf(line, sizeof line, "             %4zu  %6ld  %10.1f  %10.4f", i,
                       tiers[i].rolls, Per(tiers[i].gold, tiers[i].rolls),
                       Per(tiers[i].cash, tiers[i].rolls) / 100);
         o << line;
+        if (tiers[i].reachedAtRoll >= 0) {
+            std::snprintf(line, sizeof line, "   %ld (%.1f)", tiers[i].reachedAtRoll,
+                          tiers[i].reachedAtDay);
+            o << line;
+        }
+        o << "\n";
     }
+    o << "  cash target " << Money(kCashTarget) << ": ";
+    if (targetAtRoll >= 0)
+        o << "reached at roll " << targetAtRoll << ", day " << std::setprecision(1) << targetAtDay
+          << "\n";
+    else
+        o << "not reached\n";
     o << "  landings: plain " << landPlain << ", gold " << landGold << ", cash " << landCash
       << ", jackpot " << landJackpot << "\n";
     o << "  slot: " << spins << " spins (" << videoSpins << " paid with a video), " << spinWinsGold

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/date_time.h"
+
 namespace app {
 
 struct AutoplayReport {
@@ -17,7 +19,11 @@ struct AutoplayReport {
         long rolls = 0;
         long long gold = 0;  // earned while the player's cash was in this tier
         long long cash = 0;
+        long reachedAtRoll = -1;   // the roll during which the player's cash first got here
+        double reachedAtDay = -1;  // days on the local clock since the first start
     };
+    // The exchange screen's cash target, 100.00.
+    static constexpr int32_t kCashTarget = 10000;
 
     uint64_t seed = 0;
     std::string policy;
@@ -35,6 +41,9 @@ struct AutoplayReport {
     int32_t finalCash = 0;
     int tierReached = 0;  // the highest tier the player's cash reached
     std::vector<Tier> tiers;
+    long targetAtRoll = -1;  // cash reached kCashTarget
+    double targetAtDay = -1;
+    plat::DateTime firstStart;  // the local time of the first start
 
     long landPlain = 0, landGold = 0, landCash = 0, landJackpot = 0;
 

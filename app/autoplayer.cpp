@@ -76,10 +76,12 @@ Autoplayer::Autoplayer(GameRunner& runner, Driver& driver, const AutoplayPolicy&
     wasteAtStart_ = record.totalWasteEnergy;
     signinDay_ = record.nextsigninDay;
     tier_ = gm->GetConfigIndex();
-    report_.tierReached = std::max(report_.tierReached, tier_);
     if (gm->config && report_.tiers.size() < gm->config->Range.size())
         report_.tiers.resize(gm->config->Range.size());
     if (report_.tiers.empty()) report_.tiers.resize(1);
+    if (report_.firstStart == plat::DateTime{} && runner_.FakeClock())
+        report_.firstStart = runner_.FakeClock()->Now();
+    MarkReached();
 }
 
 bool Autoplayer::Chance(double p) {
@@ -301,7 +303,22 @@ void Autoplayer::Flush() {
     report_.energySpent += record.totalWasteEnergy - wasteAtStart_;
     wasteAtStart_ = record.totalWasteEnergy;
     tier_ = gm->GetConfigIndex();
+    MarkReached();
+}
+
+void Autoplayer::MarkReached() {
+    const plat::LocalClockFake* clock = runner_.FakeClock();
+    const double day = clock ? report_.firstStart.SecondsUntil(clock->Now()) / 86400.0 : 0.0;
     report_.tierReached = std::max(report_.tierReached, tier_);
+    for (int t = 0; t <= tier_ && size_t(t) < report_.tiers.size(); ++t)
+        if (report_.tiers[size_t(t)].reachedAtRoll < 0) {
+            report_.tiers[size_t(t)].reachedAtRoll = report_.rolls;
+            report_.tiers[size_t(t)].reachedAtDay = day;
+        }
+    if (report_.targetAtRoll < 0 && cash_ >= AutoplayReport::kCashTarget) {
+        report_.targetAtRoll = report_.rolls;
+        report_.targetAtDay = day;
+    }
 }
 
 void Autoplayer::StartRoll() {

@@ -87,6 +87,8 @@ class Autoplayer {
     void ActSignin();
     void ActOnBoard();
     void StartRoll();
+    // Notes the first roll and day at which the player's cash reached its tier and the target.
+    void MarkReached();
 
     bool Tap(eng::GameObject* go);
     bool Tappable(eng::GameObject* go) const;

@@ -61,6 +61,12 @@ TEST_F(Autoplay, AShortRunAddsUpAndMatchesTheSaveFile) {
         tierCash += t.cash;
     }
     EXPECT_EQ(tierRolls, r.rolls);
+    // Tiers are reached in order, the first at the start; the target is far away.
+    EXPECT_EQ(r.tiers[0].reachedAtRoll, 0);
+    EXPECT_EQ(r.tiers[0].reachedAtDay, 0);
+    for (size_t t = 1; t < r.tiers.size(); ++t)
+        EXPECT_EQ(r.tiers[t].reachedAtRoll >= 0, int(t) <= r.tierReached) << t;
+    EXPECT_EQ(r.targetAtRoll, -1);
     EXPECT_EQ(tierGold, r.goldEarned);
     EXPECT_EQ(tierCash, r.cashEarned);
     // A new player: everything on the balance was earned in the run.
