@@ -21,7 +21,9 @@ void AdNetwork::RemoveListener(int id) {
 
 void AdNetwork::Poll() {
     // Only what was queued before this Poll: a handler that causes a new event (a reload
-    // after a failed load) sees it next frame, so nothing recurses or spins.
+    // after a failed load) sees it next frame, so nothing recurses or spins. An empty queue
+    // returns at once: an empty deque still allocates, and this runs every frame.
+    if (queue_.empty()) return;
     std::deque<Queued> batch;
     batch.swap(queue_);
     for (const Queued& e : batch)

@@ -13,7 +13,7 @@ void AttributionSdkScripted::DeliverAttribution(std::optional<std::string> netwo
 
 void AttributionSdkScripted::Poll() {
     // Answers given before Start wait for it, as a real service only calls back once started.
-    if (!config_) return;
+    if (!config_ || answers_.empty()) return;
     std::deque<Attribution> batch;
     batch.swap(answers_);
     for (const Attribution& a : batch)
