@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/config.h"
+#include "panels/panel_reward.h"
 #include "tests/core/core_fixture.h"
 
 namespace coretest {
@@ -130,3 +131,13 @@ TEST_F(RewardsTest, TheShippedTableKeepsEveryRollInsideItsRow) {
 
 }  // namespace
 }  // namespace coretest
+
+// A multiplier the reward slider has no slot for pays nothing after the player's video.
+TEST_F(RewardsTest, EveryShippedMultiplierHasASlotOnTheRewardSlider) {
+    const auto& slots = Panel_Reward::mutiples;
+    for (const SpecialPropsConfig& row : gm->config->SpecialPropsConfigs)
+        for (const auto* list : {&row.goldMutiple, &row.cashMutiple})
+            for (float m : *list)
+                EXPECT_NE(std::find(slots.begin(), slots.end(), m), slots.end())
+                    << "tier " << row.rangeIndex << " multiplier " << m;
+}
