@@ -130,8 +130,6 @@ TEST_F(RewardsTest, TheShippedTableKeepsEveryRollInsideItsRow) {
 }
 
 }  // namespace
-}  // namespace coretest
-
 // A multiplier the reward slider has no slot for pays nothing after the player's video.
 TEST_F(RewardsTest, EveryShippedMultiplierHasASlotOnTheRewardSlider) {
     const auto& slots = Panel_Reward::mutiples;
@@ -141,3 +139,5 @@ TEST_F(RewardsTest, EveryShippedMultiplierHasASlotOnTheRewardSlider) {
                 EXPECT_NE(std::find(slots.begin(), slots.end(), m), slots.end())
                     << "tier " << row.rangeIndex << " multiplier " << m;
 }
+
+}  // namespace coretest
