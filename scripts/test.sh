@@ -6,11 +6,29 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 jobs=$(nproc)
+passed=0
+failed=0
 run_preset() {
-  local preset=$1
+  local preset=$1 log
+  log=$(mktemp)
   cmake --preset "$preset" -DPAWNROLL_WERROR=ON
   cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs" --timeout 600
+  local rc=0
+  ctest --preset "$preset" -j "$jobs" --timeout 600 | tee "$log" || rc=$?
+  # "100% tests passed, 0 tests failed out of 288"
+  local line total bad
+  line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1 || true)
+  rm -f "$log"
+  if [ -n "$line" ]; then
+    total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
+    bad=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
+    passed=$((passed + total - bad))
+    failed=$((failed + bad))
+  fi
+  if [ "$rc" -ne 0 ]; then
+    echo "tests: $passed passed, $failed failed"
+    exit "$rc"
+  fi
 }
 
 run_preset release
@@ -20,4 +38,4 @@ fi
 if [ -f scripts/ci-fuzz.sh ] && [ "${PAWNROLL_SKIP_FUZZ:-0}" != 1 ]; then
   bash scripts/ci-fuzz.sh
 fi
-echo "test.sh: all passed"
+echo "tests: $passed passed, $failed failed"
