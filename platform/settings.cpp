@@ -99,16 +99,16 @@ std::optional<Settings> Settings::FromDefaults(std::string_view defaults_json, s
     json doc = json::parse(defaults_json, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return fail("not a JSON object");
     Settings s;
-    for (const auto& [name, spec] : doc.items()) {
-        if (!spec.is_object()) return fail(name + " is not described by an object");
+    for (const auto& [name, desc] : doc.items()) {
+        if (!desc.is_object()) return fail(name + " is not described by an object");
         Key key;
-        auto type = ParseType(spec.value("type", ""));
+        auto type = ParseType(desc.value("type", ""));
         if (!type) return fail(name + " has no known type");
         key.type = *type;
-        key.nullable = spec.value("nullable", false);
-        key.pattern = spec.value("pattern", "");
-        if (spec.contains("min")) key.min = spec["min"].get<double>();
-        if (spec.contains("max")) key.max = spec["max"].get<double>();
+        key.nullable = desc.value("nullable", false);
+        key.pattern = desc.value("pattern", "");
+        if (desc.contains("min")) key.min = desc["min"].get<double>();
+        if (desc.contains("max")) key.max = desc["max"].get<double>();
         if (!key.pattern.empty()) {
             try {
                 std::regex check(key.pattern);
@@ -116,8 +116,8 @@ std::optional<Settings> Settings::FromDefaults(std::string_view defaults_json, s
                 return fail(name + " has a bad pattern");
             }
         }
-        if (!spec.contains("default")) return fail(name + " has no default");
-        auto text = JsonToText(spec["default"], key.type);
+        if (!desc.contains("default")) return fail(name + " has no default");
+        auto text = JsonToText(desc["default"], key.type);
         std::string why;
         if (!text || !s.Check(name, key, *text, &why)) return fail(why.empty() ? name : why);
         key.value = *text;
