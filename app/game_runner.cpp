@@ -114,7 +114,10 @@ bool GameRunner::MakeServices(std::string* error) {
 bool GameRunner::Init(std::unique_ptr<Backend> backend, std::string* error) {
     backend_ = std::move(backend);
     if (!MakeServices(error)) return false;
-    if (!backend_->Init(error)) return false;
+    if (!backend_->Init(error)) {
+        backendFailed_ = true;
+        return false;
+    }
 
     plat::Services services;
     services.clock = clock_.get();

@@ -50,6 +50,8 @@ class GameRunner {
     // The app quitting: every component hears it (the record is saved).
     void Quit();
     bool Quitting() const { return quitting_; }
+    // Init failed because the backend (the window) could not start.
+    bool BackendFailed() const { return backendFailed_; }
 
     eng::Scene& scene() { return *scene_; }
     Backend& backend() { return *backend_; }
@@ -90,6 +92,7 @@ class GameRunner {
     std::unique_ptr<eng::Scene> scene_;
     std::function<bool(eng::Scene&)> sceneBuilder_;
     bool quitting_ = false;
+    bool backendFailed_ = false;
 };
 
 }  // namespace app

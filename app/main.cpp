@@ -38,6 +38,13 @@ int main(int argc, char** argv) {
     app::GameRunner runner(*options);
     std::string error;
     if (!runner.Init(app::MakeBackend(*options), &error)) {
+        // A display that cannot take a window still gets a game: the headless demo.
+        if (!runner.Headless() && !options->drive && runner.BackendFailed()) {
+            std::fprintf(stderr, "pawnroll: cannot open a window (%s); running the headless demo\n",
+                         error.c_str());
+            options->backend = "headless";
+            return app::RunHeadlessDemo(*options, std::cout, std::cerr);
+        }
         std::fprintf(stderr, "pawnroll: %s\n", error.c_str());
         return 1;
     }
