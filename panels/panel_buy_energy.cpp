@@ -1,6 +1,5 @@
 #include "panels/panel_buy_energy.h"
 
-#include "ads/ads.h"
 #include "core/game_manager.h"
 #include "panels/panel_manager.h"
 #include "panels/panel_util.h"
@@ -19,11 +18,7 @@ void Panel_BuyEnergy::OnEnter() {
 void Panel_BuyEnergy::OnAdClick() {
     PlaySound("Button");
     ++clickAdTime;
-    Ads* ads = Ads::_instance;
-    if (!ads) return;
-    ads->SetRewardedCallBack([this] { OnRewardedCallback(); });
-    ads->adDes = kAdPlacement;
-    ads->ShowRewardVideo(clickAdTime);
+    RequestRewardedVideo([this] { OnRewardedCallback(); }, kAdPlacement, clickAdTime);
 }
 
 void Panel_BuyEnergy::OnRewardedCallback() {

@@ -140,11 +140,7 @@ void Panel_Jackpot::StartSpin() {
     }
     ResetRewardIconPos();
     ++clickAdTime;
-    Ads* ads = Ads::_instance;
-    if (!ads) return;
-    ads->SetRewardedCallBack([this] { OnRewardedCallback(); });
-    ads->adDes = "老虎机的广告";
-    ads->ShowRewardVideo(clickAdTime);
+    RequestRewardedVideo([this] { OnRewardedCallback(); }, "老虎机的广告", clickAdTime);
 }
 
 void Panel_Jackpot::PressSpinButton(bool pressed) {

@@ -153,11 +153,8 @@ void Panel_Reward::OnAdGetClick() {
     PlaySound("Button");
     if (isSliding) return;
     ++clickAdTime;
-    Ads* ads = Ads::_instance;
-    if (!ads) return;
-    ads->SetRewardedCallBack([this] { OnadGetRewardedCallBack(); });
-    ads->adDes = std::string(RewardTypeName(rewardType)) + "的倍数获得广告";
-    ads->ShowRewardVideo(clickAdTime);
+    RequestRewardedVideo([this] { OnadGetRewardedCallBack(); },
+                         std::string(RewardTypeName(rewardType)) + "的倍数获得广告", clickAdTime);
 }
 
 void Panel_Reward::OnadGetRewardedCallBack() {
@@ -238,11 +235,7 @@ void Panel_Reward::OnOpenClick() {
         return;
     }
     ++clickAdTime;
-    Ads* ads = Ads::_instance;
-    if (!ads) return;
-    ads->SetRewardedCallBack([this] { OnAdopenRewardedCallback(); });
-    ads->adDes = "惊喜礼盒打开";
-    ads->ShowRewardVideo(clickAdTime);
+    RequestRewardedVideo([this] { OnAdopenRewardedCallback(); }, "惊喜礼盒打开", clickAdTime);
 }
 
 void Panel_Reward::OnAdopenRewardedCallback() {

@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "ads/ads.h"
 #include "core/game_manager.h"
 #include "engine/game_object.h"
 #include "engine/resources.h"
@@ -104,11 +103,7 @@ void Panel_Signin::OnGetClick() {
     PlaySound("Button");
     if (isRandom || !(GM() && GM()->CheckCanSignin())) return;
     ++clicktime;
-    Ads* ads = Ads::_instance;
-    if (!ads) return;
-    ads->SetRewardedCallBack([this] { OnAdRewardedCallback(); });
-    ads->adDes = "签到多倍奖励";
-    ads->ShowRewardVideo(clicktime);
+    RequestRewardedVideo([this] { OnAdRewardedCallback(); }, "签到多倍奖励", clicktime);
 }
 
 void Panel_Signin::OnAdRewardedCallback() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ads/ads.h"
 #include "engine/game_object.h"
 #include "fx/audio_manager.h"
 
@@ -40,4 +41,13 @@ std::string FloatText(float value) {
 std::shared_ptr<eng::Sprite> AtlasSprite(const std::shared_ptr<eng::SpriteAtlas>& atlas,
                                          const std::string& name) {
     return atlas ? atlas->GetSprite(name) : nullptr;
+}
+
+void RequestRewardedVideo(std::function<void()> onRewarded, std::string placement,
+                          int32_t clickAdTime) {
+    Ads* ads = Ads::_instance;
+    if (!ads) return;
+    ads->SetRewardedCallBack(std::move(onRewarded));
+    ads->adDes = std::move(placement);
+    ads->ShowRewardVideo(clickAdTime);
 }

@@ -2,6 +2,7 @@
 // Small pieces every panel uses: showing a view, playing a sound, the payout product and
 // how a multiplier is written.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,11 @@
 void SetGroupShown(eng::CanvasGroup* group, bool shown);
 void SetActive(eng::Component* widget, bool active);
 void PlaySound(const std::string& name);
+// The rewarded-video request every panel makes: the handler the controller pays through,
+// the placement text reported with the ad, then the show with the panel's press count.
+// Nothing happens without an ad controller.
+void RequestRewardedVideo(std::function<void()> onRewarded, std::string placement,
+                          int32_t clickAdTime);
 // trunc(mutiple x num) as a 32-bit float product; a product beyond the 32-bit range gives
 // the nearest end of the range.
 int32_t TruncProduct(float mutiple, int32_t num);
