@@ -19,7 +19,7 @@
 #include "app/autoplayer.h"
 #include "app/backend_headless.h"
 #include "app/driver.h"
-#include "app/driver_state.h"
+#include "app/driver/hooks.h"
 #include "app/game_runner.h"
 #include "engine/log.h"
 #include "engine/resources.h"

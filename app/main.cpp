@@ -8,7 +8,7 @@
 #include "app/backend_factory.h"
 #include "app/demo.h"
 #include "app/driver.h"
-#include "app/driver_state.h"
+#include "app/driver/hooks.h"
 #include "app/game_runner.h"
 #include "app/save_command.h"
 #include "engine/log.h"

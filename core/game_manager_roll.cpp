@@ -6,7 +6,7 @@
 #include "core/dice_launches.h"
 #include "core/die_faces.h"
 #include "core/die_physics.h"
-#include "core/die_state.h"
+#include "core/die_pose.h"
 #include "core/game_manager.h"
 #include "engine/log.h"
 #include "engine/rigid_body.h"

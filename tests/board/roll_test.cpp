@@ -5,10 +5,11 @@
 #include <cstring>
 #include <set>
 
+#include "app/driver/die.h"
 #include "core/dice_launches.h"
 #include "core/die_faces.h"
 #include "core/die_physics.h"
-#include "core/die_state.h"
+#include "core/die_pose.h"
 #include "engine/log.h"
 #include "engine/rigid_body.h"
 #include "engine/time.h"

@@ -5,7 +5,7 @@
 #include <atomic>
 
 #include "app/backend_headless.h"
-#include "app/driver_state.h"
+#include "app/driver/hooks.h"
 #include "core/save_file.h"
 #include "engine/log.h"
 #include "engine/resources.h"

@@ -8,7 +8,7 @@
 #include "engine/scene.h"
 #include "fx/coin_collect.h"
 #include "fx/special_props.h"
-#include "panels/extras_state.h"
+#include "app/driver/coins.h"
 #include "tests/extras/extras_fixture.h"
 
 namespace extrastest {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "panels/extras_state.h"
+#include "app/driver/exchange.h"
 #include "panels/panel_exchange.h"
 #include "panels/panel_manager.h"
 #include "tests/extras/extras_fixture.h"

@@ -8,7 +8,7 @@
 #include "ads/ads.h"
 #include "engine/time.h"
 #include "fx/audio_manager.h"
-#include "panels/extras_state.h"
+#include "app/driver/jackpot.h"
 #include "panels/panel_jackpot.h"
 #include "panels/panel_manager.h"
 #include "platform/random.h"

@@ -7,7 +7,7 @@
 #include "app/driver.h"
 #include "engine/game_object.h"
 #include "engine/ui.h"
-#include "panels/extras_state.h"
+#include "app/driver/jackpot.h"
 #include "panels/panel_manager.h"
 #include "panels/panel_signin.h"
 #include "tests/extras/extras_fixture.h"

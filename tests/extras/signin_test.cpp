@@ -5,7 +5,7 @@
 
 #include "ads/ads.h"
 #include "engine/time.h"
-#include "panels/extras_state.h"
+#include "app/driver/signin.h"
 #include "panels/panel_manager.h"
 #include "panels/panel_signin.h"
 #include "platform/clock.h"

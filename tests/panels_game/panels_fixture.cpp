@@ -5,9 +5,9 @@
 #include <atomic>
 
 #include "ads/ads.h"
-#include "ads/ads_state.h"
+#include "app/driver/ads.h"
 #include "app/backend_headless.h"
-#include "app/driver_state.h"
+#include "app/driver/hooks.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/scene.h"

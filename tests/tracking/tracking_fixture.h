@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "ads/attribution_logger.h"
-#include "ads/tracking_state.h"
+#include "app/driver/tracking.h"
 #include "app/backend_headless.h"
 #include "app/game_runner.h"
 #include "content/ads_object.h"

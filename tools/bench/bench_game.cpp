@@ -15,7 +15,7 @@
 #include "app/autoplayer.h"
 #include "app/backend_headless.h"
 #include "app/driver.h"
-#include "app/driver_state.h"
+#include "app/driver/hooks.h"
 #include "app/game_runner.h"
 #include "core/game_manager.h"
 #include "core/player_info.h"

@@ -1,4 +1,4 @@
-#include "core/die_state.h"
+#include "core/die_pose.h"
 
 #include "core/die_faces.h"
 #include "core/game_manager.h"
@@ -30,16 +30,4 @@ int DieTopValue(const GameManager& gm) {
     if (!gm.dice_Trans) return 0;
     const eng::Transform* model = DieModel(gm);
     return TopFace(model ? model->rotation() : gm.dice_Trans->rotation());
-}
-
-nlohmann::ordered_json DieState(const GameManager& gm) {
-    nlohmann::ordered_json j;
-    if (!gm.dice_Trans) return j;
-    const eng::Vec3 p = gm.dice_Trans->position();
-    const eng::Quat q = gm.dice_Trans->rotation();
-    j["position"] = {p.x, p.y, p.z};
-    j["rotation"] = {q.x, q.y, q.z, q.w};
-    j["resting"] = DieAtRest(gm);
-    j["top"] = DieTopValue(gm);
-    return j;
 }

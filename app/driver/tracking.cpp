@@ -1,4 +1,4 @@
-#include "ads/tracking_state.h"
+#include "app/driver/tracking.h"
 
 #include "ads/attribution_logger.h"
 #include "platform/ad_id_scripted.h"

@@ -1,4 +1,4 @@
-#include "ads/ads_state.h"
+#include "app/driver/ads.h"
 
 #include "ads/ads.h"
 #include "engine/game_object.h"

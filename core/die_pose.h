@@ -1,7 +1,5 @@
 #pragma once
-// How the die lies, as the automation driver and the roll see it.
-#include <nlohmann/json.hpp>
-
+// How the die lies, as the roll and the automation driver see it.
 #include "engine/types.h"
 
 class GameManager;
@@ -16,5 +14,3 @@ bool DieAtRest(const GameManager& gm);
 eng::Transform* DieModel(const GameManager& gm);
 // The value the player sees on top: the body's rotation with the model's turn.
 int DieTopValue(const GameManager& gm);
-// position [x, y, z], rotation [x, y, z, w], resting, top.
-nlohmann::ordered_json DieState(const GameManager& gm);
