@@ -1,6 +1,7 @@
 #include "app/app_options.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <iostream>
 
 namespace app {
@@ -25,7 +26,8 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
         ->check(CLI::IsMember({"sdl", "headless"}));
     cli.add_flag("--drive", o.drive, "Automation driver: JSON lines on stdin and stdout");
     auto* seed = cli.add_option("--seed", o.seed, "Seed of the random draws");
-    cli.add_option("--clock", o.clock, "Start the local clock at YYYY-MM-DDTHH:MM:SS (headless)");
+    cli.add_option("--clock", o.clock,
+                   "Start the local clock at YYYY-MM-DDTHH:MM:SS (headless or --drive)");
     cli.add_option("--data-dir", o.dataDir, "Folder for the save file and logs");
     cli.add_option("--set", o.sets, "Override a setting: KEY=VALUE (repeatable)");
     cli.add_option("--uri", o.uris, "Deliver a deep link (repeatable)");
@@ -40,6 +42,16 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window after --frames");
     cli.add_option("--frames", o.frames, "Frames to run before quitting")
         ->check(CLI::PositiveNumber);
+    std::string size;
+    cli.add_option("--size", size, "Window size in pixels, WIDTHxHEIGHT (default 540x960)")
+        ->check([](const std::string& v) -> std::string {
+            int w = 0, h = 0;
+            char x = 0, extra = 0;
+            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 1 ||
+                h < 1 || w > 8192 || h > 8192)
+                return "not WIDTHxHEIGHT with sizes from 1 to 8192: " + v;
+            return {};
+        });
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -47,6 +59,7 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
         return std::nullopt;
     }
     if (headless) o.backend = "headless";
+    if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &o.windowWidth, &o.windowHeight);
     o.seedGiven = seed->count() > 0;
     return o;
 }

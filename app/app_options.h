@@ -22,6 +22,7 @@ struct AppOptions {
     int runs = 1;        // autoplay runs, one seed each, spread over the cores
     std::string screenshot;
     int frames = -1;
+    int windowWidth = 540, windowHeight = 960;
     // `pawnroll save ...`: the words after "save".
     std::optional<std::vector<std::string>> saveArgs;
 };

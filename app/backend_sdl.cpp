@@ -37,7 +37,7 @@ bool BackendSdl::Init(std::string* error) {
     plat::WindowOptions wo;
     wo.width = options_.windowWidth;
     wo.height = options_.windowHeight;
-    wo.vsync = options_.vsync;
+    wo.vsync = options_.vsync && !options_.fixedFrames;
     if (!window_->Open(wo, error)) return false;
     text_ = std::make_unique<plat::TextTtfSdl>(options_.fontFile, options_.cjkFontFile);
     renderer_ = std::make_unique<plat::RendererGl>();
@@ -55,7 +55,8 @@ plat::Mixer* BackendSdl::GetMixer() {
 
 void BackendSdl::Attach(eng::Scene* scene) {
     scene_ = scene;
-    ads_ = scene ? dynamic_cast<plat::AdNetworkSimulated*>(scene->services().ads) : nullptr;
+    ads_ = scene ? scene->services().ads : nullptr;
+    simulatedAds_ = dynamic_cast<plat::AdNetworkSimulated*>(ads_);
 }
 
 bool BackendSdl::Offscreen() const {
@@ -91,7 +92,7 @@ void BackendSdl::Handle(const plat::WindowEvent& e) {
             if (!scene) break;
             plat::Vec2 p = WindowToCanvas(e.x, e.y);
             // While an ad is up it takes every tap; the game underneath sees none.
-            if (plat::AdNetworkSimulated* ads = ads_; ads && ads->Overlay()) {
+            if (plat::AdNetworkSimulated* ads = simulatedAds_; ads && ads->Overlay()) {
                 if (plat::AdOverlayLayout::InClose(p))
                     scene->Post([ads] { ads->TapClose(); });
                 else if (plat::AdOverlayLayout::InAdButton(p))
@@ -106,6 +107,13 @@ void BackendSdl::Handle(const plat::WindowEvent& e) {
 
 double BackendSdl::BeginFrame() {
     if (!window_) return 0;
+    if (options_.fixedFrames) {
+        events_.clear();
+        window_->Poll(events_);
+        for (const plat::WindowEvent& e : events_)
+            Handle(e);
+        return 1.0 / 60.0;
+    }
     int fps = eng::Time::targetFrameRate();
     double now = plat::WindowSdl::Now();
     if (lastFrame_ >= 0 && fps > 0) {
@@ -136,25 +144,33 @@ void BackendSdl::Present() {
     }
     int w = 0, h = 0;
     window_->DrawableSize(w, h);
-    renderer_->Draw(list_, w, h, plat::WindowSdl::Now() - started_);
+    renderer_->Draw(list_, w, h, AnimationSeconds());
     // Without a screen nothing else waits for the frame to finish.
     if (window_->Offscreen()) renderer_->Finish();
     window_->Swap();
 }
 
-bool BackendSdl::WriteScreenshot(const std::string& path) {
-    if (!window_ || !renderer_) {
-        std::fprintf(stderr, "pawnroll: no window to take a screenshot of\n");
+double BackendSdl::AnimationSeconds() const {
+    // A driven game's pictures depend on its frames only.
+    if (options_.fixedFrames) return eng::Time::realtimeSinceStartup();
+    return plat::WindowSdl::Now() - started_;
+}
+
+bool BackendSdl::WriteScreenshot(const std::string& path, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = why;
+        else
+            std::fprintf(stderr, "pawnroll: %s\n", why.c_str());
         return false;
-    }
+    };
+    if (!window_ || !renderer_) return fail("no window to take a screenshot of");
     int w = 0, h = 0;
     window_->DrawableSize(w, h);
-    renderer_->Draw(list_, w, h, plat::WindowSdl::Now() - started_);
+    renderer_->Draw(list_, w, h, AnimationSeconds());
     plat::ImageRgba img;
-    if (!renderer_->ReadPixels(w, h, img) || !plat::WritePng(path, img)) {
-        std::fprintf(stderr, "pawnroll: cannot write the screenshot %s\n", path.c_str());
-        return false;
-    }
+    if (!renderer_->ReadPixels(w, h, img)) return fail("cannot read the window's pixels");
+    if (!plat::WritePng(path, img)) return fail("cannot write the screenshot " + path);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/math.h"
 
 namespace plat {
+class AdNetwork;
 class AdNetworkSimulated;
 class MixerSdl;
 class RendererGl;
@@ -26,6 +27,9 @@ struct BackendSdlOptions {
     bool vsync = true;
     std::string fontFile;     // Latin text; empty: DejaVu Sans from the system
     std::string cjkFontFile;  // glyphs the first font lacks; empty: a system CJK font
+    // Every frame lasts exactly 1/60 s and nothing waits for the clock (the driver), so a
+    // driven window game runs as the headless one does.
+    bool fixedFrames = false;
 };
 
 class BackendSdl final : public Backend {
@@ -40,8 +44,9 @@ class BackendSdl final : public Backend {
     void Present() override;
     bool CloseRequested() const override { return closeRequested_; }
 
-    // Draws the last frame again and writes it as a PNG (window pixels).
-    bool WriteScreenshot(const std::string& path);
+    // Draws the last frame again and writes it as a PNG (window pixels). Without `error`
+    // the reason for a failure goes to stderr.
+    bool WriteScreenshot(const std::string& path, std::string* error = nullptr);
     // What the last Present drew.
     const plat::DrawList& drawList() const { return list_; }
     plat::Vec2 WindowToCanvas(float x, float y) const;
@@ -51,6 +56,7 @@ class BackendSdl final : public Backend {
 
   private:
     void Handle(const plat::WindowEvent& e);
+    double AnimationSeconds() const;
 
     BackendSdlOptions options_;
     std::unique_ptr<plat::WindowSdl> window_;
@@ -58,7 +64,8 @@ class BackendSdl final : public Backend {
     std::unique_ptr<plat::RendererGl> renderer_;
     std::unique_ptr<plat::MixerSdl> mixer_;
     eng::Scene* scene_ = nullptr;
-    plat::AdNetworkSimulated* ads_ = nullptr;
+    plat::AdNetwork* ads_ = nullptr;
+    plat::AdNetworkSimulated* simulatedAds_ = nullptr;  // takes taps on its overlay
     plat::DrawList list_;
     std::vector<plat::WindowEvent> events_;
     double lastFrame_ = -1;

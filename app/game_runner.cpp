@@ -53,7 +53,7 @@ bool GameRunner::MakeServices(std::string* error) {
             return false;
         }
 
-    if (Headless()) {
+    if (Scripted()) {
         plat::DateTime start = plat::LocalClockReal().Now();
         if (!options_.clock.empty()) {
             auto t = plat::DateTime::Parse(options_.clock);
@@ -74,12 +74,12 @@ bool GameRunner::MakeServices(std::string* error) {
         options_.seedGiven
             ? options_.seed
             : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    if (Headless() && !options_.seedGiven) seed = 1;
+    if (Scripted() && !options_.seedGiven) seed = 1;
     random_.Seed(seed);
 
     http_ = std::make_unique<plat::HttpClientCurl>();
     javaBridge_ = std::make_unique<plat::JavaBridge>();
-    if (Headless()) {
+    if (Scripted()) {
         auto ads = std::make_unique<plat::AdNetworkScripted>();
         scriptedAds_ = ads.get();
         ads_ = std::move(ads);
@@ -149,6 +149,8 @@ bool GameRunner::Init(std::unique_ptr<Backend> backend, std::string* error) {
     scene->AddPoller([this] { http_->Poll(); });
     if (auto* simulated = dynamic_cast<plat::AdNetworkSimulated*>(ads_.get()))
         scene->AddPoller([simulated] { simulated->AdvanceTime(eng::Time::unscaledDeltaTime()); });
+    if (scriptedAds_)
+        scene->AddPoller([this] { scriptedAds_->AdvanceTime(eng::Time::unscaledDeltaTime()); });
     scene->AddPoller([this] { ads_->Poll(); });
     scene->AddPoller([this] { attribution_->Poll(); });
     scene->AddPoller([this] { adId_->Poll(); });

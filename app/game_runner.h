@@ -57,9 +57,12 @@ class GameRunner {
     Backend& backend() { return *backend_; }
     const AppOptions& options() const { return options_; }
     bool Headless() const { return options_.backend == "headless"; }
+    // The outside world is played by a script (the driver, tests, the demo): a fake clock
+    // and scripted ads, attribution and identifier, in a window as well as headless.
+    bool Scripted() const { return Headless() || options_.drive; }
     const plat::DataFolder& dataFolder() const { return *dataFolder_; }
 
-    // The scriptable services of a headless run (null on the desktop).
+    // The scriptable services of a scripted run (null in the window game).
     plat::LocalClockFake* FakeClock() { return fakeClock_; }
     plat::AdNetworkScripted* ScriptedAds() { return scriptedAds_; }
     plat::AttributionSdkScripted* ScriptedAttribution() { return scriptedAttribution_; }

@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     if (options->drive) {
         app::Driver driver(runner);
         app::AddGameDriverHooks(driver, runner);
+        app::AddScreenshotCommand(driver, runner);
         return driver.Run(std::cin, std::cout);
     }
     int code = runner.Run(options->frames);

@@ -19,6 +19,11 @@ void AdNetwork::RemoveListener(int id) {
     std::erase_if(interstitial_, [id](const auto& l) { return l.first == id; });
 }
 
+const std::optional<AdOverlay>& AdNetwork::Overlay() const {
+    static const std::optional<AdOverlay> kNone;
+    return kNone;
+}
+
 void AdNetwork::Poll() {
     // Only what was queued before this Poll: a handler that causes a new event (a reload
     // after a failed load) sees it next frame, so nothing recurses or spins. An empty queue

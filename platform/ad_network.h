@@ -4,6 +4,7 @@
 // caused them; events queued while Poll() delivers wait for the next Poll().
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,14 @@ struct AdPlacementInfo {
 struct AdError {
     int code = 0;
     std::string description;
+};
+
+// What a full-screen ad shows while it is up, for the window to draw.
+struct AdOverlay {
+    AdKind kind = AdKind::Rewarded;
+    std::string placement;
+    double secondsLeft = 0;  // of the countdown
+    bool canClose = false;   // the close button is shown
 };
 
 struct RewardedVideoListener {
@@ -54,6 +63,8 @@ class AdNetwork {
     virtual bool IsInterstitialReady() = 0;
     virtual void ShowInterstitial(const std::string& placement = "") = 0;
     virtual void OnApplicationPause(bool paused) = 0;
+    // The ad on screen, if this network draws one.
+    virtual const std::optional<AdOverlay>& Overlay() const;
 
     // Delivers the events queued before this call, oldest first.
     void Poll();

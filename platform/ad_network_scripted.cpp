@@ -28,6 +28,7 @@ bool AdNetworkScripted::IsRewardedVideoAvailable() {
 void AdNetworkScripted::ShowRewardedVideo(const std::string& placement) {
     calls_.push_back("ShowRewardedVideo(" + placement + ")");
     showing_ = AdKind::Rewarded;
+    placement_ = placement;
 }
 
 bool AdNetworkScripted::IsInterstitialReady() {
@@ -38,6 +39,7 @@ bool AdNetworkScripted::IsInterstitialReady() {
 void AdNetworkScripted::ShowInterstitial(const std::string& placement) {
     calls_.push_back("ShowInterstitial(" + placement + ")");
     showing_ = AdKind::Interstitial;
+    placement_ = placement;
 }
 
 void AdNetworkScripted::OnApplicationPause(bool paused) {
@@ -72,6 +74,7 @@ bool AdNetworkScripted::Play(AdKind kind, AdOutcome outcome, std::string* error)
             Post(rewarded ? Event::RewardedStarted : Event::InterstitialShowSucceeded);
             showing_ = kind;
             onScreen_ = true;
+            overlay_ = AdOverlay{kind, placement_, kCountdownSeconds, false};
             return true;
         case AdOutcome::Rewarded: {
             if (!rewarded) {
@@ -87,6 +90,7 @@ bool AdNetworkScripted::Play(AdKind kind, AdOutcome outcome, std::string* error)
             Post(rewarded ? Event::RewardedClosed : Event::InterstitialClosed);
             showing_.reset();
             onScreen_ = false;
+            overlay_.reset();
             return true;
         case AdOutcome::ShowFailed: {
             Queued e(rewarded ? Event::RewardedShowFailed : Event::InterstitialShowFailed);
@@ -94,6 +98,7 @@ bool AdNetworkScripted::Play(AdKind kind, AdOutcome outcome, std::string* error)
             Post(std::move(e));
             showing_.reset();
             onScreen_ = false;
+            overlay_.reset();
             return true;
         }
         case AdOutcome::LoadFailed: {
@@ -109,6 +114,15 @@ bool AdNetworkScripted::Play(AdKind kind, AdOutcome outcome, std::string* error)
     }
     if (error) *error = "unknown outcome";
     return false;
+}
+
+void AdNetworkScripted::AdvanceTime(double real_seconds) {
+    if (!overlay_ || overlay_->canClose) return;
+    overlay_->secondsLeft -= real_seconds;
+    if (overlay_->secondsLeft <= 0) {
+        overlay_->secondsLeft = 0;
+        overlay_->canClose = true;
+    }
 }
 
 const char* AdOutcomeName(AdOutcome outcome) {

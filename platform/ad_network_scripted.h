@@ -37,6 +37,11 @@ class AdNetworkScripted final : public AdNetwork {
     std::optional<AdKind> Showing() const { return showing_; }
     // Between an Opened and its Closed (or ShowFailed).
     bool OnScreen() const { return onScreen_; }
+    // An opened ad as the window draws it: its countdown runs with AdvanceTime, and only
+    // the picture depends on it (outcomes stay the script's).
+    const std::optional<AdOverlay>& Overlay() const override { return overlay_; }
+    void AdvanceTime(double real_seconds);
+    static constexpr double kCountdownSeconds = 5;
 
     // "SetClientSideCallbacks(true)", "Init(<key>)", "LoadInterstitial()",
     // "IsRewardedVideoAvailable()", "ShowRewardedVideo(<placement>)", "IsInterstitialReady()",
@@ -50,6 +55,8 @@ class AdNetworkScripted final : public AdNetwork {
     bool interstitialReady_ = false;
     std::optional<AdKind> showing_;
     bool onScreen_ = false;
+    std::string placement_;  // of the last show call
+    std::optional<AdOverlay> overlay_;
 };
 
 const char* AdOutcomeName(AdOutcome outcome);

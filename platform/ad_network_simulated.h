@@ -25,13 +25,6 @@ struct SimulatedAdConfig {
     static SimulatedAdConfig FromSettings(const Settings& settings);
 };
 
-struct AdOverlay {
-    AdKind kind = AdKind::Rewarded;
-    std::string placement;
-    double secondsLeft = 0;  // of the countdown
-    bool canClose = false;   // the close button is shown
-};
-
 class AdNetworkSimulated final : public AdNetwork {
   public:
     AdNetworkSimulated(SimulatedAdConfig config, uint64_t seed);
@@ -46,7 +39,7 @@ class AdNetworkSimulated final : public AdNetwork {
     void OnApplicationPause(bool paused) override { paused_ = paused; }
 
     void AdvanceTime(double real_seconds);
-    const std::optional<AdOverlay>& Overlay() const { return overlay_; }
+    const std::optional<AdOverlay>& Overlay() const override { return overlay_; }
     // True when an ad was on screen with its close button up, and is now closed.
     bool TapClose();
     void TapAd();  // a click on the ad itself
