@@ -182,7 +182,7 @@ const std::vector<ArtMaterial>& ArtMaterials() {
 
 const std::vector<ArtClip>& ArtClips() {
     static const std::vector<ArtClip> clips{
-        {"DiceBgm", 8.0f, true}, {"Button", 0.15f, false}, {"Dice", 0.8f, false},
+        {"DiceBgm", 64.0f, true}, {"Button", 0.15f, false}, {"Dice", 0.8f, false},
         {"Jump", 0.3f, false},   {"Spin", 1.2f, true},
     };
     return clips;

@@ -12,6 +12,8 @@ namespace plat {
 namespace {
 constexpr int kChannels = 32;
 constexpr int kRate = 44100;
+constexpr int kOutChannels = 2;
+constexpr float kReleaseSeconds = 0.08f;
 
 int MixVolume(float volume, bool mute) {
     if (mute) return 0;
@@ -19,13 +21,14 @@ int MixVolume(float volume, bool mute) {
 }
 }  // namespace
 
-MixerSdl::MixerSdl() {
+MixerSdl::MixerSdl() : limiter_(kCeiling, kReleaseSeconds, kRate) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "sound: no audio device (%s); playing silently\n", SDL_GetError());
         return;
     }
     audioInit_ = true;
-    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Float samples: the mix can go past full scale on the way and the limiter brings it back.
+    if (Mix_OpenAudio(kRate, AUDIO_F32SYS, kOutChannels, 1024) != 0) {
         std::fprintf(stderr, "sound: the audio device did not open (%s); playing silently\n",
                      Mix_GetError());
         return;
@@ -36,26 +39,53 @@ MixerSdl::MixerSdl() {
     open_ = true;
     Mix_AllocateChannels(kChannels);
     channelOwner_.assign(kChannels, 0);
+    Mix_SetPostMix(&MixerSdl::PostMix, this);
 }
 
 MixerSdl::~MixerSdl() {
     if (open_) {
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
+        Mix_HaltMusic();
         for (auto& [file, chunk] : chunks_)
             if (chunk) Mix_FreeChunk(chunk);
+        for (auto& [file, music] : music_)
+            if (music) Mix_FreeMusic(music);
         Mix_CloseAudio();
     }
     if (audioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void MixerSdl::PostMix(void* self, unsigned char* stream, int bytes) {
+    auto* mixer = static_cast<MixerSdl*>(self);
+    const size_t frames = static_cast<size_t>(bytes) / (sizeof(float) * kOutChannels);
+    mixer->limiter_.Process(reinterpret_cast<float*>(stream), frames, kOutChannels);
+}
+
+// Loads a file once; a file that failed stays cached as null, so it is reported once.
+template <class T>
+T* LoadOnce(bool open, std::unordered_map<std::string, T*>& cache, const std::string& file,
+            T* (*load)(const char*)) {
+    if (!open || file.empty()) return nullptr;
+    auto it = cache.find(file);
+    if (it != cache.end()) return it->second;
+    T* loaded = load(file.c_str());
+    if (!loaded) std::fprintf(stderr, "sound: cannot read %s (%s)\n", file.c_str(), Mix_GetError());
+    cache.emplace(file, loaded);
+    return loaded;
+}
+
 Mix_Chunk* MixerSdl::Chunk(const std::string& file) {
-    if (!open_ || file.empty()) return nullptr;
-    auto it = chunks_.find(file);
-    if (it != chunks_.end()) return it->second;
-    Mix_Chunk* c = Mix_LoadWAV(file.c_str());
-    if (!c) std::fprintf(stderr, "sound: cannot read %s (%s)\n", file.c_str(), Mix_GetError());
-    chunks_.emplace(file, c);
-    return c;
+    return LoadOnce<Mix_Chunk>(open_, chunks_, file, [](const char* f) { return Mix_LoadWAV(f); });
+}
+
+Mix_Music* MixerSdl::Music(const std::string& file) {
+    return LoadOnce<Mix_Music>(open_, music_, file, &Mix_LoadMUS);
+}
+
+bool MixerSdl::Owns(int voice, const Voice& v) const {
+    if (v.music) return musicVoice_ == voice;
+    return v.channel >= 0 && channelOwner_[static_cast<size_t>(v.channel)] == voice;
 }
 
 int MixerSdl::Play(const VoiceParams& params) {
@@ -63,12 +93,24 @@ int MixerSdl::Play(const VoiceParams& params) {
     Voice v;
     v.loop = params.loop;
     v.lengthSeconds = params.length;
+    // One stream for long clips; a second long clip while it is busy is decoded like any other.
+    if (params.length >= kStreamSeconds && musicVoice_ == 0) {
+        if (Mix_Music* music = Music(params.file);
+            music && Mix_PlayMusic(music, params.loop ? -1 : 1) == 0) {
+            Mix_VolumeMusic(MixVolume(params.volume, params.mute));
+            v.music = true;
+            musicVoice_ = id;
+            voices_[id] = v;
+            return id;
+        }
+    }
     if (Mix_Chunk* chunk = Chunk(params.file)) {
         int ch = Mix_PlayChannel(-1, chunk, params.loop ? -1 : 0);
         if (ch >= 0 && ch < static_cast<int>(channelOwner_.size())) {
             Mix_Volume(ch, MixVolume(params.volume, params.mute));
             v.channel = ch;
-            v.lengthSeconds = static_cast<double>(chunk->alen) / (kRate * 2 * 2);
+            v.lengthSeconds =
+                static_cast<double>(chunk->alen) / (kRate * kOutChannels * sizeof(float));
             channelOwner_[static_cast<size_t>(ch)] = id;
             voices_[id] = v;
             return id;
@@ -84,9 +126,14 @@ void MixerSdl::Forget(int voice) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
     const Voice& v = it->second;
-    if (v.channel >= 0 && channelOwner_[static_cast<size_t>(v.channel)] == voice) {
-        Mix_HaltChannel(v.channel);
-        channelOwner_[static_cast<size_t>(v.channel)] = 0;
+    if (Owns(voice, v)) {
+        if (v.music) {
+            Mix_HaltMusic();
+            musicVoice_ = 0;
+        } else {
+            Mix_HaltChannel(v.channel);
+            channelOwner_[static_cast<size_t>(v.channel)] = 0;
+        }
     }
     if (v.silentId) silent_.Stop(v.silentId);
     voices_.erase(it);
@@ -102,12 +149,13 @@ void MixerSdl::SetPaused(int voice, bool paused) {
     Voice& v = it->second;
     v.paused = paused;
     if (v.silentId) silent_.SetPaused(v.silentId, paused);
-    if (v.channel >= 0 && channelOwner_[static_cast<size_t>(v.channel)] == voice) {
-        if (paused)
-            Mix_Pause(v.channel);
-        else
-            Mix_Resume(v.channel);
-    }
+    if (!Owns(voice, v)) return;
+    if (v.music)
+        paused ? Mix_PauseMusic() : Mix_ResumeMusic();
+    else if (paused)
+        Mix_Pause(v.channel);
+    else
+        Mix_Resume(v.channel);
 }
 
 void MixerSdl::SetVolume(int voice, float volume, bool mute) {
@@ -115,7 +163,10 @@ void MixerSdl::SetVolume(int voice, float volume, bool mute) {
     if (it == voices_.end()) return;
     Voice& v = it->second;
     if (v.silentId) silent_.SetVolume(v.silentId, volume, mute);
-    if (v.channel >= 0 && channelOwner_[static_cast<size_t>(v.channel)] == voice)
+    if (!Owns(voice, v)) return;
+    if (v.music)
+        Mix_VolumeMusic(MixVolume(volume, mute));
+    else
         Mix_Volume(v.channel, MixVolume(volume, mute));
 }
 
@@ -124,12 +175,13 @@ void MixerSdl::SetLoop(int voice, bool loop) {
     if (it == voices_.end()) return;
     Voice& v = it->second;
     if (v.silentId) silent_.SetLoop(v.silentId, loop);
-    if (v.loop && !loop && v.channel >= 0 &&
-        channelOwner_[static_cast<size_t>(v.channel)] == voice && v.lengthSeconds > 0) {
-        // Let the pass under way finish, then stop.
+    if (v.loop && !loop && !v.music && Owns(voice, v) && v.lengthSeconds > 0) {
+        // Let the pass under way finish, then stop (the music stream is stopped in Advance).
         double left = v.lengthSeconds - std::fmod(v.playedSeconds, v.lengthSeconds);
         Mix_ExpireChannel(v.channel, std::max(1, static_cast<int>(left * 1000)));
     }
+    if (v.loop && !loop && v.music && v.lengthSeconds > 0)
+        v.stopAt = (std::floor(v.playedSeconds / v.lengthSeconds) + 1) * v.lengthSeconds;
     v.loop = loop;
 }
 
@@ -139,8 +191,8 @@ bool MixerSdl::IsPlaying(int voice) const {
     const Voice& v = it->second;
     if (v.paused) return false;
     if (v.silentId) return silent_.IsPlaying(v.silentId);
-    return v.channel >= 0 && channelOwner_[static_cast<size_t>(v.channel)] == voice &&
-           Mix_Playing(v.channel) != 0;
+    if (!Owns(voice, v)) return false;
+    return v.music ? Mix_PlayingMusic() != 0 : Mix_Playing(v.channel) != 0;
 }
 
 void MixerSdl::Advance(double realSeconds) {
@@ -152,10 +204,17 @@ void MixerSdl::Advance(double realSeconds) {
             ended = !v.paused && !silent_.IsPlaying(v.silentId);
         } else {
             if (!v.paused) v.playedSeconds += realSeconds;
-            ended = channelOwner_[static_cast<size_t>(v.channel)] != it->first ||
-                    (!v.paused && Mix_Playing(v.channel) == 0);
-            if (ended && channelOwner_[static_cast<size_t>(v.channel)] == it->first)
-                channelOwner_[static_cast<size_t>(v.channel)] = 0;
+            if (v.music && Owns(it->first, v) && v.stopAt > 0 && v.playedSeconds >= v.stopAt)
+                Mix_HaltMusic();
+            const bool owned = Owns(it->first, v);
+            const bool sounding = v.music ? Mix_PlayingMusic() != 0 : Mix_Playing(v.channel) != 0;
+            ended = !owned || (!v.paused && !sounding);
+            if (ended && owned) {
+                if (v.music)
+                    musicVoice_ = 0;
+                else
+                    channelOwner_[static_cast<size_t>(v.channel)] = 0;
+            }
         }
         it = ended ? voices_.erase(it) : std::next(it);
     }

@@ -1,55 +1,142 @@
-// Sound through SDL_mixer: a played clip reaches the mixed output (disk driver), and a missing
-// device leaves a mixer that keeps each clip's time.
+// Sound through SDL_mixer, heard through the disk driver: a played clip reaches the mixed
+// output; the mix keeps the music low, the effects well above it and every sample under full
+// scale; a missing device leaves a mixer that keeps each clip's time.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "content/art_catalog.h"
+#include "platform/audio_level.h"
 #include "platform/mixer_sdl.h"
 #include "platform/window_sdl.h"
 #include "tests/desktop/desktop_env.h"
 
 namespace {
 
-TEST(AudioSdl, PlayedClipReachesTheMixedOutput) {
-    std::string out = std::string(PAWNROLL_BINARY_DIR) + "/desktop_audio.raw";
+constexpr int kRate = 44100;
+
+plat::VoiceParams Clip(const std::string& name) {
+    const content::ArtClip* clip = content::FindClip(name);
+    plat::VoiceParams p;
+    p.file = content::ClipFile(desktop_test::ResDir(), name);
+    p.length = clip ? clip->length : 0;
+    p.loop = clip && clip->loop;
+    return p;
+}
+
+// Runs `play` on a mixer whose output goes to a file, then returns that output (stereo floats).
+// Fast: the disk driver writes as quickly as it can, so `until` is judged on what it wrote.
+// Otherwise it keeps real time, so sounds started together are mixed together.
+std::vector<float> Record(const std::string& tag, bool fast,
+                          const std::function<void(plat::MixerSdl&)>& play,
+                          const std::function<bool(plat::MixerSdl&, size_t frames)>& until) {
+    std::string out = std::string(PAWNROLL_BINARY_DIR) + "/desktop_audio_" + tag + ".raw";
     std::filesystem::remove(out);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-    const content::ArtClip* dice = content::FindClip("Dice");
-    ASSERT_TRUE(dice);
+    if (fast) setenv("SDL_DISKAUDIODELAY", "0", 1);
     {
         plat::MixerSdl mixer;
-        if (!mixer.HasDevice()) GTEST_SKIP() << "no disk audio driver";
-        plat::VoiceParams p;
-        p.file = content::ClipFile(desktop_test::ResDir(), "Dice");
-        p.length = dice->length;
-        int voice = mixer.Play(p);
-        EXPECT_TRUE(mixer.IsPlaying(voice));
-        double start = plat::WindowSdl::Now(), last = start;
-        while (plat::WindowSdl::Now() - start < dice->length + 0.4) {
-            plat::WindowSdl::Sleep(0.01);
-            double now = plat::WindowSdl::Now();
-            mixer.Advance(now - last);
-            last = now;
+        if (mixer.HasDevice()) {
+            play(mixer);
+            double start = plat::WindowSdl::Now(), last = start;
+            while (plat::WindowSdl::Now() - start < 30) {
+                plat::WindowSdl::Sleep(0.005);
+                double now = plat::WindowSdl::Now();
+                mixer.Advance(now - last);
+                last = now;
+                std::error_code ec;
+                auto bytes = std::filesystem::file_size(out, ec);
+                if (until(mixer, ec ? 0 : bytes / (2 * sizeof(float)))) break;
+            }
         }
-        EXPECT_FALSE(mixer.IsPlaying(voice));
     }
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
-    FILE* f = std::fopen(out.c_str(), "rb");
-    ASSERT_TRUE(f);
-    std::vector<int16_t> samples(1 << 20);
-    size_t n = std::fread(samples.data(), 2, samples.size(), f);
-    std::fclose(f);
-    int peak = 0;
-    for (size_t i = 0; i < n; ++i)
-        peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
-    EXPECT_GT(n, 44100u / 2);  // at least a quarter second of stereo
-    EXPECT_GT(peak, 3000);
+    unsetenv("SDL_DISKAUDIODELAY");
+    std::vector<float> samples;
+    if (FILE* f = std::fopen(out.c_str(), "rb")) {
+        float buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, sizeof(float), 4096, f)) > 0)
+            samples.insert(samples.end(), buf, buf + n);
+        std::fclose(f);
+    }
+    return samples;
+}
+
+// The output from its first sound on.
+plat::AudioLevel Level(const std::vector<float>& s, double maxSeconds = 1e9) {
+    size_t first = 0;
+    while (first < s.size() && s[first] == 0)
+        ++first;
+    first -= first % 2;
+    size_t frames = std::min((s.size() - first) / 2, static_cast<size_t>(maxSeconds * kRate));
+    return plat::MeasureLevel(s.data() + first, frames, 2, kRate);
+}
+
+TEST(AudioSdl, PlayedClipReachesTheMixedOutput) {
+    int voice = 0;
+    double started = plat::WindowSdl::Now();
+    auto out = Record(
+        "dice", false, [&](plat::MixerSdl& m) { voice = m.Play(Clip("Dice")); },
+        [&](plat::MixerSdl& m, size_t) {
+            return plat::WindowSdl::Now() - started > Clip("Dice").length + 0.4 &&
+                   !m.IsPlaying(voice);
+        });
+    if (out.empty()) GTEST_SKIP() << "no disk audio driver";
+    EXPECT_GT(out.size(), static_cast<size_t>(kRate) / 2);  // a quarter second of stereo
+    EXPECT_GT(Level(out).peak, 0.1f);
+}
+
+TEST(AudioSdl, MusicSitsLowAndEffectsStandClearOfIt) {
+    const double musicSeconds = Clip("DiceBgm").length;
+    ASSERT_GE(musicSeconds, 60);
+    auto music = Record(
+        "music", true, [](plat::MixerSdl& m) { m.Play(Clip("DiceBgm")); },
+        [&](plat::MixerSdl&, size_t frames) { return frames > (musicSeconds + 1) * kRate; });
+    if (music.empty()) GTEST_SKIP() << "no disk audio driver";
+    const plat::AudioLevel m = Level(music, musicSeconds);
+    const float musicDb = plat::LinearToDb(m.rms);
+    EXPECT_NEAR(musicDb, -24, 2.5);
+    EXPECT_LT(m.peak, 1.0f);
+
+    for (const char* name : {"Button", "Dice", "Jump", "Spin"}) {
+        int voice = 0;
+        auto fx = Record(
+            name, true,
+            [&](plat::MixerSdl& mixer) {
+                plat::VoiceParams p = Clip(name);
+                p.loop = false;
+                voice = mixer.Play(p);
+            },
+            [&](plat::MixerSdl& mixer, size_t) { return !mixer.IsPlaying(voice); });
+        const plat::AudioLevel e = Level(fx);
+        EXPECT_GE(plat::LinearToDb(e.activeRms), musicDb + 8) << name;
+        EXPECT_LT(e.peak, 1.0f) << name;
+    }
+}
+
+TEST(AudioSdl, CoincidingSoundsNeverReachFullScale) {
+    double started = 0;
+    auto out = Record(
+        "pileup", false,
+        [&](plat::MixerSdl& m) {
+            m.Play(Clip("DiceBgm"));
+            for (int i = 0; i < 3; ++i)
+                for (const char* name : {"Button", "Dice", "Jump", "Spin"})
+                    m.Play(Clip(name));
+            started = plat::WindowSdl::Now();
+        },
+        [&](plat::MixerSdl&, size_t) { return plat::WindowSdl::Now() - started > 0.8; });
+    if (out.empty()) GTEST_SKIP() << "no disk audio driver";
+    const plat::AudioLevel level = Level(out);
+    EXPECT_GT(level.peak, 0.5f);  // the pile-up did play
+    EXPECT_LE(level.peak, plat::MixerSdl::kCeiling + 1e-4f);
 }
 
 TEST(AudioSdl, WithoutADeviceClipsStillKeepTheirTime) {

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/audio_level.h"
+#include "tools/asset_gen/music.h"
+
 namespace artgen {
 
 namespace {
@@ -17,10 +20,6 @@ struct Noise {
         return static_cast<float>((s >> 8) & 0xFFFF) / 32768.0f - 1.0f;
     }
 };
-
-double Midi(int note) {
-    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
-}
 
 // A soft, rounded tone: sine with a little second and third harmonic.
 double Tone(double phase) {
@@ -47,22 +46,25 @@ void Jump(std::vector<float>& out) {
     }
 }
 
-// The die rattling in the hand and bouncing: clicks that come closer and fade.
+// The die rattling in the hand and bouncing: knocks of a small wooden cube, each a bright
+// click over a short hollow body, that come closer and fade.
 void Dice(std::vector<float>& out) {
     Noise n;
     double len = static_cast<double>(out.size()) / kSampleRate;
     double t = 0.02;
     int k = 0;
-    while (t < len - 0.03) {
+    while (t < len - 0.05) {
         size_t start = static_cast<size_t>(t * kSampleRate);
-        double amp = 0.8 * std::exp(-t * 2.5);
+        double amp = 0.8 * std::exp(-t * 1.6);
         double pitch = 1800 + 600 * ((k * 7) % 5);
-        for (size_t i = 0; i < 1200 && start + i < out.size(); ++i) {
+        double body = 520 + 90 * ((k * 3) % 4);
+        for (size_t i = 0; i < 3500 && start + i < out.size(); ++i) {
             double u = static_cast<double>(i) / kSampleRate;
-            double click = (0.6 * n.Next() + 0.6 * std::sin(kTau * pitch * u)) * std::exp(-u * 260);
-            out[start + i] += static_cast<float>(amp * click);
+            double click = (0.6 * n.Next() + 0.6 * std::sin(kTau * pitch * u)) * std::exp(-u * 180);
+            double knock = 0.9 * std::sin(kTau * body * u) * std::exp(-u * 32);
+            out[start + i] += static_cast<float>(amp * (click + knock));
         }
-        t += 0.09 * std::exp(-t * 1.2) + 0.025;
+        t += 0.07 * std::exp(-t * 1.2) + 0.03;
         ++k;
     }
 }
@@ -80,43 +82,21 @@ void Spin(std::vector<float>& out) {
     }
 }
 
-// Eight seconds of a cheerful loop at 120 beats a minute: C G Am F, bass, arpeggio, a light
-// shaker. Every note ends inside the clip so the loop joins without a click.
-void Bgm(std::vector<float>& out) {
-    const int chords[4][3] = {{60, 64, 67}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60}};
-    const double beat = 0.5;
-    const int beats = static_cast<int>(static_cast<double>(out.size()) / kSampleRate / beat);
-    Noise n;
-    auto note = [&](double start, double dur, double freq, double amp, bool soft) {
-        size_t s0 = static_cast<size_t>(start * kSampleRate);
-        size_t s1 = std::min(out.size(), static_cast<size_t>((start + dur) * kSampleRate));
-        for (size_t i = s0; i < s1; ++i) {
-            double u = static_cast<double>(i - s0) / kSampleRate;
-            double env = std::min(1.0, u * 80) * std::exp(-u * (soft ? 3 : 6)) *
-                         std::min(1.0, (dur - u) * 60);
-            out[i] += static_cast<float>(amp * env * Tone(kTau * freq * u));
-        }
-    };
-    for (int b = 0; b < beats; ++b) {
-        const int* ch = chords[(b / 4) % 4];
-        double t = b * beat;
-        note(t, beat * 0.95, Midi(ch[0] - 24), 0.28, true);
-        for (int k = 0; k < 4; ++k) {
-            int pick = (k == 3) ? 1 : k;
-            note(t + k * beat / 4, beat / 4 * 0.9, Midi(ch[pick] + 12), 0.12, false);
-        }
-        if (b % 2 == 1) note(t, beat * 0.9, Midi(ch[2] + 12 + (b % 8 == 7 ? 2 : 0)), 0.1, true);
-        // Shaker on the off-beats.
-        size_t s0 = static_cast<size_t>((t + beat / 2) * kSampleRate);
-        for (size_t i = 0; i < 2400 && s0 + i < out.size(); ++i)
-            out[s0 + i] +=
-                static_cast<float>(0.06 * n.Next() * std::exp(-static_cast<double>(i) / 500));
-    }
+// tanh(k x) / tanh(k) over the clip scaled to a peak of 1.
+void Saturate(std::vector<float>& buf, double k) {
+    float peak = 0;
+    for (float v : buf)
+        peak = std::max(peak, std::abs(v));
+    if (peak <= 0) return;
+    const double norm = std::tanh(k);
+    for (float& v : buf)
+        v = static_cast<float>(std::tanh(k * v / peak) / norm);
 }
 }  // namespace
 
 std::vector<int16_t> SynthesiseClip(const std::string& name, float seconds) {
     std::vector<float> buf(static_cast<size_t>(std::lround(seconds * kSampleRate)), 0.0f);
+    const bool music = name == "DiceBgm";
     if (name == "Button")
         Button(buf);
     else if (name == "Jump")
@@ -125,14 +105,23 @@ std::vector<int16_t> SynthesiseClip(const std::string& name, float seconds) {
         Dice(buf);
     else if (name == "Spin")
         Spin(buf);
-    else if (name == "DiceBgm")
-        Bgm(buf);
+    else if (music)
+        ComposeMusic(buf);
     else
         return {};
-    float peak = 0;
-    for (float v : buf)
-        peak = std::max(peak, std::abs(v));
-    float gain = peak > 0.9f ? 0.9f / peak : 1.0f;
+    // The mix is set here: the music low enough to talk over, the effects well above it.
+    // Effects get a gentle saturation first: their peaks come down, so they can sit louder.
+    // The rattle's knocks are the sharpest, so they get the most.
+    if (!music) Saturate(buf, name == "Dice" ? 4.0 : 2.2);
+    // The music by its whole length, an effect by the part of it that sounds.
+    const plat::AudioLevel level = plat::MeasureLevel(buf.data(), buf.size(), 1, kSampleRate);
+    const float loudness = music ? level.rms : level.activeRms;
+    float gain = 0;
+    if (loudness > 0) {
+        gain = plat::DbToLinear(music ? kMusicRmsDb : kEffectRmsDb) / loudness;
+        const float peakCap = plat::DbToLinear(music ? kMusicPeakDb : kEffectPeakDb);
+        if (level.peak * gain > peakCap) gain = peakCap / level.peak;
+    }
     std::vector<int16_t> out(buf.size());
     for (size_t i = 0; i < buf.size(); ++i)
         out[i] = static_cast<int16_t>(std::lround(std::clamp(buf[i] * gain, -1.0f, 1.0f) * 32767));
