@@ -9,7 +9,7 @@
 #include "app/backend_headless.h"
 #include "app/backend_sdl.h"
 #include "app/driver.h"
-#include "app/driver_state.h"
+#include "app/driver/hooks.h"
 #include "app/game_runner.h"
 #include "platform/ad_network_scripted.h"
 #include "platform/image_io.h"
