@@ -1,15 +1,12 @@
 #include "core/save_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "core/player_info_codec.h"
 #include "engine/log.h"
+#include "platform/bounded_file.h"
 
 namespace fs = std::filesystem;
 
@@ -39,39 +36,9 @@ SaveFile::Loaded KeepAside(const fs::path& path, plat::DateTime now, std::string
 }  // namespace
 
 std::optional<std::vector<uint8_t>> SaveFile::ReadFile(const fs::path& path, std::string* error) {
-    error->clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT) *error = ErrnoText(errno);
-        return std::nullopt;
-    }
-    std::vector<uint8_t> data;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        *error = ErrnoText(errno);
-    } else if (!S_ISREG(st.st_mode)) {
-        *error = "not a regular file";
-    } else {
-        // Read one byte past the limit to tell a file that is too big, even one still growing.
-        data.resize(kMaxFileSize + 1);
-        size_t got = 0;
-        while (got < data.size()) {
-            ssize_t n = ::read(fd, data.data() + got, data.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                *error = ErrnoText(errno);
-                break;
-            }
-            if (n == 0) break;
-            got += static_cast<size_t>(n);
-        }
-        if (error->empty() && got > kMaxFileSize)
-            *error = "larger than " + std::to_string(kMaxFileSize) + " bytes";
-        data.resize(got);
-    }
-    ::close(fd);
-    if (!error->empty()) return std::nullopt;
-    return data;
+    std::optional<std::string> text = plat::ReadRegularFile(path, kMaxFileSize, error);
+    if (!text) return std::nullopt;
+    return std::vector<uint8_t>(text->begin(), text->end());
 }
 
 fs::path SaveFile::AsideName(const fs::path& path, plat::DateTime now) {
@@ -116,42 +83,10 @@ SaveFile::Loaded SaveFile::Load(const fs::path& path, const PlayerInfo& defaults
 
 std::optional<std::string> SaveFile::SaveAtomic(const fs::path& path, const PlayerInfo& record) {
     const std::vector<uint8_t> bytes = PlayerInfoCodec::Encode(record);
-    std::string error;
-    std::string temp = path.string() + ".tmp-XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        error = "cannot create a temporary file beside it: " + ErrnoText(errno);
-    } else {
-        size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                error = "cannot write " + temp + ": " + ErrnoText(n < 0 ? errno : ENOSPC);
-                break;
-            }
-            done += static_cast<size_t>(n);
-        }
-        if (error.empty() && ::fsync(fd) != 0)
-            error = "cannot flush " + temp + ": " + ErrnoText(errno);
-        if (::close(fd) != 0 && error.empty())
-            error = "cannot close " + temp + ": " + ErrnoText(errno);
-        if (error.empty() && std::rename(temp.c_str(), path.c_str()) != 0)
-            error = "cannot rename " + temp + " over it: " + ErrnoText(errno);
-        if (!error.empty()) ::unlink(temp.c_str());
-    }
-    if (!error.empty()) {
-        error = "cannot save " + path.string() + ": " + error;
-        eng::Log::Error(error);
-        return error;
-    }
-    // Make the rename itself durable. The new file is in place either way.
-    fs::path dir = path.parent_path();
-    if (dir.empty()) dir = ".";
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0 || ::fsync(dfd) != 0)
-        eng::Log::Warning("saved " + path.string() +
-                          " but could not flush its folder: " + ErrnoText(errno));
-    if (dfd >= 0) ::close(dfd);
-    return std::nullopt;
+    std::optional<std::string> error = plat::WritePrivateFileAtomic(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!error) return std::nullopt;
+    std::string message = "cannot save " + path.string() + ": " + *error;
+    eng::Log::Error(message);
+    return message;
 }

@@ -4,6 +4,7 @@
 #include "core/save_file.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "platform/bounded_file.h"
 #include "platform/clock.h"
 #include "platform/data_folder.h"
 
@@ -28,6 +29,10 @@ void SaveManager::Read() {
         player = fresh;
         return;
     }
+    // A save killed between creating its temporary and the rename leaves the temporary behind.
+    if (int stale = plat::RemoveLeftoverTemporaries(dataPath))
+        eng::Log::Info("removed " + std::to_string(stale) +
+                       " temporary file(s) of interrupted saves");
     SaveFile::Loaded loaded = SaveFile::Load(dataPath, fresh, now);
     // Only a usable record is kept; every other outcome starts afresh (an unreadable file has
     // been moved aside and logged by the loader).

@@ -1,10 +1,9 @@
 #include "platform/ad_id_desktop.h"
 
 #include <cctype>
-#include <fstream>
 #include <random>
-#include <sstream>
-#include <system_error>
+
+#include "platform/bounded_file.h"
 
 namespace plat {
 
@@ -60,30 +59,23 @@ bool AdIdProviderDesktop::IsUuid(const std::string& text) {
 AdIdAnswer AdIdProviderDesktop::LoadOrCreate(const std::filesystem::path& file) {
     AdIdAnswer answer;
     answer.trackingEnabled = true;
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::string stored;
-        if (in && std::getline(in, stored)) {
-            while (!stored.empty() && std::isspace(static_cast<unsigned char>(stored.back())))
-                stored.pop_back();
-            if (IsUuid(stored)) {
-                answer.id = stored;
-                return answer;
-            }
+    std::string why;
+    // One identifier and a newline; anything much longer is not ours.
+    if (std::optional<std::string> text = ReadRegularFile(file, 4096, &why)) {
+        std::string stored = text->substr(0, text->find('\n'));
+        while (!stored.empty() && std::isspace(static_cast<unsigned char>(stored.back())))
+            stored.pop_back();
+        if (IsUuid(stored)) {
+            answer.id = stored;
+            return answer;
         }
     }
     // First run, or a damaged file: a new identifier for this install.
     answer.id = NewUuid4();
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    std::error_code ec;
-    {
-        std::ofstream out(tmp, std::ios::trunc | std::ios::binary);
-        out << answer.id << '\n';
-        if (!out) ec = std::make_error_code(std::errc::io_error);
-    }
-    if (!ec) std::filesystem::rename(tmp, file, ec);
-    if (ec) answer.error = "cannot store the advertising identifier in " + file.string();
+    RemoveLeftoverTemporaries(file);
+    if (auto failed = WritePrivateFileAtomic(file, answer.id + "\n"))
+        answer.error =
+            "cannot store the advertising identifier in " + file.string() + ": " + *failed;
     return answer;
 }
 

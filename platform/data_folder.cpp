@@ -1,5 +1,9 @@
 #include "platform/data_folder.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 
@@ -18,11 +22,19 @@ std::optional<DataFolder> DataFolder::Open(const std::string& override_dir, std:
         return std::nullopt;
     }
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec || !std::filesystem::is_directory(dir)) {
+    // Parents get the usual mode; the folder itself holds the advertising identifier and the
+    // event log, so only its owner may look inside.
+    if (dir.has_parent_path()) std::filesystem::create_directories(dir.parent_path(), ec);
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        ec = std::error_code(errno, std::generic_category());
+    struct stat st {};
+    if (ec || ::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
         if (error) *error = "cannot create the data folder " + dir.string() + ": " + ec.message();
         return std::nullopt;
     }
+    // A folder made by an older version is 0755: close it.
+    if ((st.st_mode & 077) != 0 && st.st_uid == ::geteuid()) ::chmod(dir.c_str(), 0700);
     return DataFolder(dir);
 }
 

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/bounded_file.h"
+
 namespace plat {
 
 namespace {
@@ -164,16 +166,14 @@ bool Settings::Check(const std::string& name, const Key& key,
 
 bool Settings::ApplyFile(const std::filesystem::path& file, std::vector<std::string>* warnings,
                          std::string* error) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return true;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot read " + file.string();
+    std::string why;
+    std::optional<std::string> text = ReadRegularFile(file, kMaxFileBytes, &why);
+    if (!text) {
+        if (why.empty()) return true;  // no settings file
+        if (error) *error = "cannot read " + file.string() + ": " + why;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ApplyJson(text.str(), file.string(), warnings, error);
+    return ApplyJson(*text, file.string(), warnings, error);
 }
 
 bool Settings::ApplyJson(std::string_view text, const std::string& origin,

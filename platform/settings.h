@@ -14,6 +14,9 @@ namespace plat {
 
 class Settings {
   public:
+    // A settings file is a few kilobytes; a bigger one is refused, not read.
+    static constexpr size_t kMaxFileBytes = 256 * 1024;
+
     enum class Type { String, Int, Bool, Double };
 
     // The game's own defaults are in content/settings_defaults.h. `defaults_json`: {"KEY": {"type":

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+
+#include "core/save_file.h"
+#include "engine/log.h"
+#include "platform/ad_id_desktop.h"
+#include "platform/bounded_file.h"
+#include "platform/data_folder.h"
+#include "platform/settings.h"
+#include "tests/platform/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteText(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+unsigned Mode(const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 0777;
+}
+
+// What may stand where a data file should be, other than a file of ours.
+struct Special {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* reason;
+};
+
+std::vector<Special> SpecialFiles() {
+    return {
+        {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "not a regular file"},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "not a regular file"},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "not a regular file"},
+        {"a file over the cap", [](const fs::path& p) { WriteText(p, std::string(300000, ' ')); },
+         "larger than"},
+    };
+}
+
+TEST(BoundedFile, ReadsARegularFileAndTellsAMissingOne) {
+    testsupport::TempDir dir;
+    std::string error = "stale";
+    EXPECT_EQ(plat::ReadRegularFile(dir.Path() / "none", 10, &error), std::nullopt);
+    EXPECT_EQ(error, "");
+
+    WriteText(dir.Path() / "f", "0123456789");
+    EXPECT_EQ(plat::ReadRegularFile(dir.Path() / "f", 10, &error), "0123456789");
+    EXPECT_EQ(plat::ReadRegularFile(dir.Path() / "f", 9, &error), std::nullopt);
+    EXPECT_EQ(error, "larger than 9 bytes");
+    WriteText(dir.Path() / "empty", "");
+    EXPECT_EQ(plat::ReadRegularFile(dir.Path() / "empty", 0, &error), "");
+}
+
+TEST(BoundedFile, RefusesWhatIsNoFileWithoutBlocking) {
+    for (const Special& s : SpecialFiles()) {
+        testsupport::TempDir dir;
+        fs::path p = dir.Path() / "f";
+        s.make(p);
+        std::string error;
+        EXPECT_EQ(plat::ReadRegularFile(p, 1000, &error), std::nullopt) << s.name;
+        EXPECT_NE(error.find(s.reason), std::string::npos) << s.name << ": " << error;
+    }
+}
+
+// Every file the game reads from its data folder goes through the same refusal.
+TEST(BoundedFile, NoDataFileWedgesTheReaders) {
+    eng::Log::SetEcho(false);
+    for (const Special& s : SpecialFiles()) {
+        testsupport::TempDir dir;
+        s.make(dir.Path() / "data");
+        s.make(dir.Path() / "settings.json");
+        s.make(dir.Path() / "adid");
+
+        SaveFile::Loaded loaded = SaveFile::Load(dir.Path() / "data", PlayerInfo{}, {});
+        EXPECT_EQ(loaded.outcome, SaveFile::Outcome::Unreadable) << s.name;
+
+        plat::Settings settings = *plat::Settings::FromDefaults("{}", nullptr);
+        std::string error;
+        EXPECT_FALSE(settings.ApplyFile(dir.Path() / "settings.json", nullptr, &error)) << s.name;
+        EXPECT_NE(error.find(s.reason), std::string::npos) << s.name << ": " << error;
+
+        // A new identifier takes the place of whatever stood there.
+        plat::AdIdAnswer id = plat::AdIdProviderDesktop::LoadOrCreate(dir.Path() / "adid");
+        EXPECT_TRUE(plat::AdIdProviderDesktop::IsUuid(id.id)) << s.name;
+        if (!fs::is_directory(dir.Path() / "adid")) {
+            EXPECT_EQ(id.error, "") << s.name;
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.Path() / "adid"))) << s.name;
+        }
+    }
+    eng::Log::Reset();
+}
+
+TEST(BoundedFile, WritesAPrivateFileInOneStep) {
+    testsupport::TempDir dir;
+    const fs::path p = dir.Path() / "f";
+    WriteText(p, "old");
+    fs::permissions(p, fs::perms(0644));
+    ::umask(022);
+    ASSERT_EQ(plat::WritePrivateFileAtomic(p, "new"), std::nullopt);
+    std::string error;
+    EXPECT_EQ(plat::ReadRegularFile(p, 10, &error), "new");
+    EXPECT_EQ(Mode(p), 0600u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+
+    auto failed = plat::WritePrivateFileAtomic(dir.Path() / "missing" / "f", "x");
+    ASSERT_TRUE(failed);
+    EXPECT_NE(failed->find("temporary file"), std::string::npos) << *failed;
+}
+
+TEST(BoundedFile, RemovesOnlyItsOwnLeftovers) {
+    testsupport::TempDir dir;
+    const std::vector<std::string> ours = {"data.tmp-a1B2c3", "data.tmp-XXXXXX"};
+    const std::vector<std::string> others = {
+        "data",
+        "data.tmp-abc",
+        "data.tmp-abcdefg",
+        "data.tmp-ab.def",
+        "adid.tmp-abcdef",
+        "xdata.tmp-abcdef",
+        "data.tmp",
+        "data.unreadable-20240101-000000",
+    };
+    for (const auto& n : ours)
+        WriteText(dir.Path() / n, "x");
+    for (const auto& n : others)
+        WriteText(dir.Path() / n, "x");
+    // A folder or a link of that name is not a temporary of ours either.
+    fs::create_directory(dir.Path() / "data.tmp-folder");
+    fs::create_symlink(dir.Path() / "data", dir.Path() / "data.tmp-linked");
+
+    EXPECT_EQ(plat::RemoveLeftoverTemporaries(dir.Path() / "data"), 2);
+    for (const auto& n : ours)
+        EXPECT_FALSE(fs::exists(dir.Path() / n)) << n;
+    for (const auto& n : others)
+        EXPECT_TRUE(fs::exists(dir.Path() / n)) << n;
+    EXPECT_TRUE(fs::is_directory(dir.Path() / "data.tmp-folder"));
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "data.tmp-linked"));
+    EXPECT_EQ(plat::RemoveLeftoverTemporaries(dir.Path() / "none"), 0);
+}
+
+TEST(DataFolder, IsPrivateToItsOwner) {
+    testsupport::TempDir dir;
+    ::umask(022);
+    std::string error;
+    // A new folder, and one an older version left open.
+    auto fresh = plat::DataFolder::Open((dir.Path() / "a" / "b").string(), &error);
+    ASSERT_TRUE(fresh) << error;
+    EXPECT_EQ(Mode(fresh->Path()), 0700u);
+    fs::create_directory(dir.Path() / "old");
+    fs::permissions(dir.Path() / "old", fs::perms(0755));
+    auto old = plat::DataFolder::Open((dir.Path() / "old").string(), &error);
+    ASSERT_TRUE(old) << error;
+    EXPECT_EQ(Mode(old->Path()), 0700u);
+
+    WriteText(dir.Path() / "file", "");
+    EXPECT_FALSE(plat::DataFolder::Open((dir.Path() / "file").string(), &error));
+    EXPECT_NE(error.find("cannot create the data folder"), std::string::npos) << error;
+}
+
+}  // namespace
