@@ -3,7 +3,6 @@
 #include <functional>
 #include <memory>
 
-#include "content/settings_defaults.h"
 #include "core/game_manager.h"
 #include "engine/scene.h"
 #include "platform/ad_id.h"
@@ -20,13 +19,6 @@ constexpr size_t kCheckBodyCap = 1024;
 
 bool LoadingStillUp() {
     return GameManager::Instance && !GameManager::Instance->loadEnd;
-}
-
-// The scene's settings, or the built-in defaults in a scene made without any.
-const plat::Settings& SettingsOf(const eng::Scene& scene) {
-    if (const plat::Settings* s = scene.services().settings) return *s;
-    static const plat::Settings defaults = DefaultSettings();
-    return defaults;
 }
 
 }  // namespace
@@ -51,13 +43,7 @@ const char* AttributionLogger::CheckOutcomeName(CheckOutcome outcome) {
     return "not_started";
 }
 
-AttributionLogger::~AttributionLogger() {
-    if (Instance == this) Instance = nullptr;
-}
-
-void AttributionLogger::OnCreate() {
-    Instance = this;
-    const plat::Settings& settings = SettingsOf(scene());
+AttributionLogger::AttributionLogger(const plat::Settings& settings) {
     APP_TOKEN = settings.GetString("APP_TOKEN");
     TOKEN_open = settings.GetString("TOKEN_open");
     TOKEN_ad = settings.GetString("TOKEN_ad");
@@ -70,7 +56,14 @@ void AttributionLogger::OnCreate() {
     checkOptions_.connectTimeoutSeconds = settings.GetDouble("http_connect_timeout_seconds");
     checkOptions_.totalTimeoutSeconds = settings.GetDouble("http_total_timeout_seconds");
     checkOptions_.maxBodyBytes = kCheckBodyCap;
+}
 
+AttributionLogger::~AttributionLogger() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void AttributionLogger::OnCreate() {
+    Instance = this;
     plat::AttributionSdk* sdk = Sdk();
     if (!sdk) return;
     plat::AttributionConfig config(APP_TOKEN, plat::AttributionEnvironment::Production);

@@ -16,6 +16,7 @@
 namespace plat {
 struct Attribution;
 class AttributionSdk;
+class Settings;
 }  // namespace plat
 
 class AttributionLogger : public eng::Component {
@@ -37,9 +38,11 @@ class AttributionLogger : public eng::Component {
     };
     static const char* CheckOutcomeName(CheckOutcome outcome);
 
+    // Reads its tokens, the app's name and the check's address and time-outs.
+    explicit AttributionLogger(const plat::Settings& settings);
     ~AttributionLogger() override;
 
-    // Tokens and the app's name come from the settings when the object is created; they are
+    // Tokens and the app's name come from the settings the logger is made with; they are
     // secrets of the account and never go to the log.
     std::string APP_TOKEN;
     std::string TOKEN_open;

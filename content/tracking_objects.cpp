@@ -2,6 +2,7 @@
 
 #include "ads/attribution_logger.h"
 #include "ads/deep_link.h"
+#include "content/settings_defaults.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
 
@@ -9,7 +10,11 @@ namespace content {
 
 void AddTrackingObjects(eng::Scene& scene) {
     eng::Scene::BuildScope scope(scene);
-    scene.CreateObject("AttributionLogger")->AddComponent<AttributionLogger>();
+    // A scene made without settings (tests) gets the built-in defaults.
+    static const plat::Settings defaults = DefaultSettings();
+    const plat::Settings* settings = scene.services().settings;
+    scene.CreateObject("AttributionLogger")
+        ->AddComponent<AttributionLogger>(settings ? *settings : defaults);
     scene.CreateObject(kDeepLinkObjectName)->AddComponent<DeepLink>();
 }
 

@@ -73,7 +73,7 @@ class Scene {
     bool QuitRequested() const { return quitRequested_; }
 
     const std::vector<Transform*>& roots() const { return roots_; }
-    // By path from the root ("Canvas/Panel_Game/btn_Roll"), hidden objects included.
+    // By path from the root ("Canvas/panelRoot/Panel_Game/btn_Roll"), hidden objects included.
     GameObject* Find(std::string_view path) const;
     // Every object with this name.
     std::vector<GameObject*> FindAllNamed(std::string_view name) const;

@@ -59,8 +59,7 @@ class Panel_Jackpot : public PanelBase {
     // The first icon that carries `amount` of that kind, or -1.
     static int32_t IconIndexOf(RewardType type, int32_t amount);
     // The reels of a losing spin: two of them may match, never all three.
-    static void DrawLossIndexes(plat::Random& rng, int32_t& left, int32_t& middle,
-                                int32_t& right);
+    static void DrawLossIndexes(plat::Random& rng, int32_t& left, int32_t& middle, int32_t& right);
 
     void OnEnter() override;
     void OnExit() override;

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "app/driver/coins.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "fx/coin_collect.h"
 #include "fx/special_props.h"
-#include "app/driver/coins.h"
 #include "tests/extras/extras_fixture.h"
 
 namespace extrastest {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "ads/ads.h"
+#include "app/driver/jackpot.h"
 #include "engine/time.h"
 #include "fx/audio_manager.h"
-#include "app/driver/jackpot.h"
 #include "panels/panel_jackpot.h"
 #include "panels/panel_manager.h"
 #include "platform/random.h"

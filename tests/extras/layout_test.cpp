@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/driver.h"
+#include "app/driver/jackpot.h"
 #include "engine/game_object.h"
 #include "engine/ui.h"
-#include "app/driver/jackpot.h"
 #include "panels/panel_manager.h"
 #include "panels/panel_signin.h"
 #include "tests/extras/extras_fixture.h"

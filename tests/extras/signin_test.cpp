@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "ads/ads.h"
-#include "engine/time.h"
 #include "app/driver/signin.h"
+#include "engine/time.h"
 #include "panels/panel_manager.h"
 #include "panels/panel_signin.h"
 #include "platform/clock.h"

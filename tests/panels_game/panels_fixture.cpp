@@ -5,8 +5,8 @@
 #include <atomic>
 
 #include "ads/ads.h"
-#include "app/driver/ads.h"
 #include "app/backend_headless.h"
+#include "app/driver/ads.h"
 #include "app/driver/hooks.h"
 #include "engine/log.h"
 #include "engine/resources.h"

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "ads/attribution_logger.h"
-#include "app/driver/tracking.h"
 #include "app/backend_headless.h"
+#include "app/driver/tracking.h"
 #include "app/game_runner.h"
 #include "content/ads_object.h"
 #include "content/content.h"

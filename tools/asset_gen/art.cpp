@@ -680,7 +680,7 @@ Canvas DrawAtlasSprite(const std::string& atlas, const std::string& name, int w,
         if (!on) OffSlash(c, b.Inset(s * 0.12f));
     } else {
         // Buttons the panels letter themselves carry no text of their own; anything else is a
-    // friendly tile with its name, so a missing drawing is easy to spot.
+        // friendly tile with its name, so a missing drawing is easy to spot.
         Button(c, b, kBlue, name, 0.3f);
     }
     return c;
