@@ -183,7 +183,7 @@ const std::vector<ArtMaterial>& ArtMaterials() {
 const std::vector<ArtClip>& ArtClips() {
     static const std::vector<ArtClip> clips{
         {"DiceBgm", 64.0f, true}, {"Button", 0.15f, false}, {"Dice", 0.8f, false},
-        {"Jump", 0.3f, false},   {"Spin", 1.2f, true},
+        {"Jump", 0.3f, false},    {"Spin", 1.2f, true},
     };
     return clips;
 }
