@@ -5,46 +5,21 @@
 #include <fstream>
 #include <functional>
 
-#include "core/save_file.h"
-#include "engine/log.h"
 #include "platform/ad_id_desktop.h"
 #include "platform/bounded_file.h"
 #include "platform/data_folder.h"
 #include "platform/settings.h"
+#include "tests/platform/special_files.h"
 #include "tests/platform/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-void WriteText(const fs::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
-
-unsigned Mode(const fs::path& p) {
-    struct stat st {};
-    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
-    return st.st_mode & 0777;
-}
-
-// What may stand where a data file should be, other than a file of ours.
-struct Special {
-    const char* name;
-    std::function<void(const fs::path&)> make;
-    const char* reason;
-};
-
-std::vector<Special> SpecialFiles() {
-    return {
-        {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
-         "not a regular file"},
-        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
-         "not a regular file"},
-        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "not a regular file"},
-        {"a file over the cap", [](const fs::path& p) { WriteText(p, std::string(300000, ' ')); },
-         "larger than"},
-    };
-}
+using testsupport::Mode;
+using testsupport::Special;
+using testsupport::SpecialFiles;
+using testsupport::WriteText;
 
 TEST(BoundedFile, ReadsARegularFileAndTellsAMissingOne) {
     testsupport::TempDir dir;
@@ -69,34 +44,6 @@ TEST(BoundedFile, RefusesWhatIsNoFileWithoutBlocking) {
         EXPECT_EQ(plat::ReadRegularFile(p, 1000, &error), std::nullopt) << s.name;
         EXPECT_NE(error.find(s.reason), std::string::npos) << s.name << ": " << error;
     }
-}
-
-// Every file the game reads from its data folder goes through the same refusal.
-TEST(BoundedFile, NoDataFileWedgesTheReaders) {
-    eng::Log::SetEcho(false);
-    for (const Special& s : SpecialFiles()) {
-        testsupport::TempDir dir;
-        s.make(dir.Path() / "data");
-        s.make(dir.Path() / "settings.json");
-        s.make(dir.Path() / "adid");
-
-        SaveFile::Loaded loaded = SaveFile::Load(dir.Path() / "data", PlayerInfo{}, {});
-        EXPECT_EQ(loaded.outcome, SaveFile::Outcome::Unreadable) << s.name;
-
-        plat::Settings settings = *plat::Settings::FromDefaults("{}", nullptr);
-        std::string error;
-        EXPECT_FALSE(settings.ApplyFile(dir.Path() / "settings.json", nullptr, &error)) << s.name;
-        EXPECT_NE(error.find(s.reason), std::string::npos) << s.name << ": " << error;
-
-        // A new identifier takes the place of whatever stood there.
-        plat::AdIdAnswer id = plat::AdIdProviderDesktop::LoadOrCreate(dir.Path() / "adid");
-        EXPECT_TRUE(plat::AdIdProviderDesktop::IsUuid(id.id)) << s.name;
-        if (!fs::is_directory(dir.Path() / "adid")) {
-            EXPECT_EQ(id.error, "") << s.name;
-            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.Path() / "adid"))) << s.name;
-        }
-    }
-    eng::Log::Reset();
 }
 
 TEST(BoundedFile, WritesAPrivateFileInOneStep) {
