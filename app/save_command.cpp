@@ -8,6 +8,7 @@
 #include <set>
 
 #include "core/player_info_codec.h"
+#include "core/player_info_ranges.h"
 #include "core/save_file.h"
 #include "platform/clock.h"
 
@@ -85,6 +86,12 @@ int ShowCommand(const std::string& file, std::ostream& out, std::ostream& err) {
         err << "note: " << m << " is not in the file; shown with its first-start value\n";
     if (d.status == PlayerInfoCodec::Status::Outdated)
         err << "note: " << d.reason << "; the game replaces this record with a new one\n";
+    if (d.status == PlayerInfoCodec::Status::Record) {
+        // The values are shown as stored; the game puts these back in range when it loads them.
+        PlayerInfo corrected = d.record;
+        for (const PlayerInfoCorrection& c : CorrectPlayerInfo(corrected))
+            err << "note: the game would correct " << c.member << ": " << c.detail << "\n";
+    }
     out << SaveRecordToJson(d.record).dump(2) << "\n";
     return 0;
 }

@@ -90,7 +90,9 @@ void GameManager::Start() {
     fill(go_cashs, template_cash, "SpecialBrick/CashBrick");
     fill(go_jackpots, template_jackpot, "SpecialBrick/JackpotBrick");
 
-    bool saved = std::any_of(brick_reward->begin() + 1, brick_reward->end(),
+    // Tiles 1 to 27 only: entries past the board are not part of the layout.
+    const auto boardEnd = brick_reward->begin() + PlayerInfo::kTileCount;
+    bool saved = std::any_of(brick_reward->begin() + 1, boardEnd,
                              [](int32_t kind) { return kind != TileKind::Plain; });
     if (saved)
         RestoreLayout();

@@ -1,6 +1,7 @@
 #include "core/save_manager.h"
 
 #include "core/game_manager.h"
+#include "core/player_info_ranges.h"
 #include "core/save_file.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -36,7 +37,13 @@ void SaveManager::Read() {
     SaveFile::Loaded loaded = SaveFile::Load(dataPath, fresh, now);
     // Only a usable record is kept; every other outcome starts afresh (an unreadable file has
     // been moved aside and logged by the loader).
-    player = loaded.outcome == SaveFile::Outcome::Record ? loaded.record : fresh;
+    if (loaded.outcome != SaveFile::Outcome::Record) {
+        player = fresh;
+        return;
+    }
+    player = std::move(loaded.record);
+    for (const PlayerInfoCorrection& c : CorrectPlayerInfo(player))
+        eng::Log::Error("save file " + dataPath + ": " + c.Message());
 }
 
 void SaveManager::Save() {

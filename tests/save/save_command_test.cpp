@@ -82,6 +82,38 @@ TEST_F(SaveCommandTest, WritesWhatItShows) {
     }
 }
 
+TEST_F(SaveCommandTest, ShowNamesTheMembersTheGameWouldCorrect) {
+    struct Case {
+        PlayerInfo record;
+        std::vector<std::string> members;
+    };
+    const std::vector<Case> cases = {
+        {save_test::Typical(), {}},
+        {save_test::Extremes(true),
+         {"energy", "step", "sceneIndex", "nextsigninDay", "brickReward"}},
+        {save_test::Extremes(false),
+         {"gold", "cash", "energy", "totalWasteEnergy", "gameTimes", "step", "sceneIndex",
+          "nextsigninDay", "brickReward"}},
+    };
+    for (const Case& c : cases) {
+        std::string json = app::SaveRecordToJson(c.record).dump(2);
+        ASSERT_EQ(Save({"write", file_}, json).code, 0);
+        CommandResult s = Save({"show", file_});
+        ASSERT_EQ(s.code, 0) << s.err;
+        // The stored values are shown as they are.
+        EXPECT_EQ(s.out, json + "\n");
+        std::vector<std::string> named;
+        std::istringstream lines(s.err);
+        const std::string prefix = "note: the game would correct ";
+        for (std::string line; std::getline(lines, line);) {
+            ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+            named.push_back(
+                line.substr(prefix.size(), line.find(':', prefix.size()) - prefix.size()));
+        }
+        EXPECT_EQ(named, c.members) << s.err;
+    }
+}
+
 TEST_F(SaveCommandTest, RefusesBadInputNamingTheMemberAndWritesNothing) {
     const PlayerInfo previous = save_test::Extremes(true);
     save_test::WriteBytes(file_, PlayerInfoCodec::Encode(previous));
