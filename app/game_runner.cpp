@@ -101,7 +101,12 @@ bool GameRunner::MakeServices(std::string* error) {
         o.network = settings_->GetOptional("attribution_network");
         o.http = http_.get();
         o.clock = clock_.get();
-        o.warn = [](const std::string& m) { eng::Log::Warning(m); };
+        // No `warn`: its warnings go to stderr, as the game's log switch (which the
+        // deep-link receiver turns off) is for the game's own lines only.
+        o.maxQueued = static_cast<size_t>(settings_->GetInt("collector_queue_max_events"));
+        o.maxQueuedBytes = static_cast<size_t>(settings_->GetInt("collector_queue_max_bytes"));
+        o.connectTimeoutSeconds = settings_->GetDouble("http_connect_timeout_seconds");
+        o.totalTimeoutSeconds = settings_->GetDouble("http_total_timeout_seconds");
         attribution_ = std::make_unique<plat::AttributionSdkDesktop>(std::move(o));
         adId_ = std::make_unique<plat::AdIdProviderDesktop>(
             dataFolder_->Path(), settings_->GetOptional("advertising_id"));

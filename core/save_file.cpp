@@ -6,6 +6,7 @@
 
 #include "core/player_info_codec.h"
 #include "engine/log.h"
+#include "platform/aside_name.h"
 #include "platform/bounded_file.h"
 
 namespace fs = std::filesystem;
@@ -42,17 +43,7 @@ std::optional<std::vector<uint8_t>> SaveFile::ReadFile(const fs::path& path, std
 }
 
 fs::path SaveFile::AsideName(const fs::path& path, plat::DateTime now) {
-    plat::CivilTime c = now.ToCivil();
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", c.year, c.month, c.day, c.hour,
-                  c.minute, c.second);
-    const std::string base = path.string() + ".unreadable-" + stamp;
-    fs::path candidate = base;
-    std::error_code ec;
-    for (int n = 2;
-         n < 10000 && fs::symlink_status(candidate, ec).type() != fs::file_type::not_found; ++n)
-        candidate = base + "-" + std::to_string(n);
-    return candidate;
+    return plat::AsideName(path, now);
 }
 
 SaveFile::Loaded SaveFile::Load(const fs::path& path, const PlayerInfo& defaults,

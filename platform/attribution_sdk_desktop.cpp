@@ -1,13 +1,18 @@
 #include "platform/attribution_sdk_desktop.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <nlohmann/json.hpp>
-#include <system_error>
 
 #include "platform/clock.h"
+#include "platform/disk_worker.h"
 
 namespace plat {
 
@@ -15,21 +20,76 @@ namespace {
 using nlohmann::json;
 constexpr double kFirstRetrySeconds = 1;
 constexpr double kMaxRetrySeconds = 300;
+// The answer's body means nothing to us; a few KB of it is plenty for a log line.
+constexpr size_t kCollectorBodyCap = 4096;
 constexpr const char* kEventLog = "events.jsonl";
-constexpr const char* kQueueFile = "events_queue.jsonl";
+constexpr const char* kQueueFile = "events.db";
+constexpr const char* kLegacyQueueFile = "events_queue.jsonl";
 
-bool Retryable(int status, const std::string& error) {
-    return !error.empty() || status >= 500 || status == 408 || status == 429;
+// The collector says the event itself is bad: sending it again would not help.
+bool Refused(int status) {
+    return status == 400 || status == 413 || status == 422;
+}
+
+// Appends one line to a private regular file; never blocks on a pipe or follows a link.
+bool AppendLine(const std::filesystem::path& path, const std::string& line, std::string* error) {
+    int fd = ::open(path.c_str(),
+                    O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0) {
+        *error = std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!ok) *error = "not a regular file";
+    std::string out = line + '\n';
+    for (size_t done = 0; ok && done < out.size();) {
+        ssize_t n = ::write(fd, out.data() + done, out.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            *error = std::strerror(errno);
+            ok = false;
+        } else {
+            done += static_cast<size_t>(n);
+        }
+    }
+    ::close(fd);
+    return ok;
 }
 }  // namespace
 
 AttributionSdkDesktop::AttributionSdkDesktop(AttributionDesktopOptions options)
-    : options_(std::move(options)) {
-    if (!options_.collectorUrl.empty()) LoadQueue();
+    : options_(std::move(options)), disk_(std::make_unique<DiskWorker>()) {
+    if (options_.collectorUrl.empty()) {
+        loaded_ = true;
+        return;
+    }
+    DateTime now = options_.clock ? options_.clock->Now() : LocalClockReal().Now();
+    disk_->Post([this, now] {
+        if (options_.onDiskJob) options_.onDiskJob();
+        std::vector<std::string> warnings;
+        auto store = std::make_unique<EventStore>();
+        std::vector<QueuedEvent> events;
+        if (store->Open(QueuePath(), now, &warnings)) {
+            store->MigrateLegacy(LegacyQueuePath(), now, &warnings);
+            events = store->LoadAll(&warnings);
+            store_ = std::move(store);
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        inbox_.loaded = std::move(events);
+        for (auto& w : warnings)
+            inbox_.warnings.push_back(std::move(w));
+    });
 }
 
 AttributionSdkDesktop::~AttributionSdkDesktop() {
+    // Whatever is in flight stays queued for the next run.
     if (inFlight_ && options_.http) options_.http->Cancel(*inFlight_);
+    if (dropped_)
+        Warn(std::to_string(dropped_) + " events were dropped from the full delivery queue");
+    disk_->Post([this] { store_.reset(); });
+    disk_.reset();
+    TakeInbox();
 }
 
 std::filesystem::path AttributionSdkDesktop::EventLogPath() const {
@@ -38,6 +98,10 @@ std::filesystem::path AttributionSdkDesktop::EventLogPath() const {
 
 std::filesystem::path AttributionSdkDesktop::QueuePath() const {
     return options_.dataDir / kQueueFile;
+}
+
+std::filesystem::path AttributionSdkDesktop::LegacyQueuePath() const {
+    return options_.dataDir / kLegacyQueueFile;
 }
 
 void AttributionSdkDesktop::Warn(const std::string& message) const {
@@ -64,117 +128,147 @@ void AttributionSdkDesktop::Start(const AttributionConfig& config) {
 }
 
 void AttributionSdkDesktop::TrackEvent(const AttributionEvent& event) {
-    json params = json::array();
-    for (const auto& [key, value] : event.callbackParameters)
-        params.push_back({key, value});
     DateTime now = options_.clock ? options_.clock->Now() : LocalClockReal().Now();
     // The app token stays out of both files; only the event's own token is written.
-    std::string line =
-        json{{"token", event.token}, {"params", params}, {"time", now.ToText()}}.dump(
-            -1, ' ', false, json::error_handler_t::replace);
-    {
-        std::ofstream log(EventLogPath(), std::ios::app | std::ios::binary);
-        log << line << '\n';
-        if (!log) Warn("cannot write the event log " + EventLogPath().string());
-    }
-    if (options_.collectorUrl.empty()) return;
-    queue_.push_back(line);
-    if (queue_.size() > options_.maxQueued) {
-        queue_.pop_front();
-        Warn("delivery queue full; the oldest event was dropped");
-        SaveQueue();
-        return;
-    }
-    std::ofstream out(QueuePath(), std::ios::app | std::ios::binary);
-    out << line << '\n';
-    if (!out) Warn("cannot write the delivery queue " + QueuePath().string());
+    QueuedEvent e;
+    e.eventId = NewEventId();
+    e.line = MakeEventLine(e.eventId, event.token, event.callbackParameters, now.ToText());
+    const bool deliver = !options_.collectorUrl.empty();
+    disk_->Post([this, e, deliver] {
+        if (options_.onDiskJob) options_.onDiskJob();
+        std::string error;
+        std::vector<std::string> warnings;
+        if (!AppendLine(EventLogPath(), e.line, &error) && !logFailed_) {
+            logFailed_ = true;
+            warnings.push_back("cannot write the event log " + EventLogPath().string() + ": " +
+                               error);
+        }
+        if (deliver && store_ && !store_->Add(e, &error))
+            warnings.push_back("cannot queue event " + e.eventId + ": " + error);
+        if (warnings.empty()) return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& w : warnings)
+            inbox_.warnings.push_back(std::move(w));
+    });
+    if (!deliver) return;
+    queuedBytes_ += e.line.size();
+    queue_.push_back(Queued{std::move(e.eventId), std::move(e.line)});
+    Trim();
 }
 
-void AttributionSdkDesktop::LoadQueue() {
-    std::ifstream in(QueuePath(), std::ios::binary);
-    if (!in) return;
-    std::string line;
-    size_t bad = 0;
-    while (std::getline(in, line)) {
-        if (line.empty()) continue;
-        if (json::parse(line, nullptr, false).is_discarded()) {
-            ++bad;
-            continue;
-        }
-        queue_.push_back(line);
+void AttributionSdkDesktop::Trim() {
+    while (queue_.size() > options_.maxQueued || queuedBytes_ > options_.maxQueuedBytes) {
+        size_t victim = inFlight_ && queue_.front().eventId == inFlightId_ ? 1 : 0;
+        if (victim >= queue_.size()) return;
+        if (dropped_++ == 0)
+            Warn("delivery queue full (" + std::to_string(options_.maxQueued) + " events or " +
+                 std::to_string(options_.maxQueuedBytes) +
+                 " bytes): the oldest events not sent yet are dropped; they stay in " +
+                 EventLogPath().filename().string());
+        Forget(victim);
     }
-    if (bad) Warn("skipped " + std::to_string(bad) + " damaged lines of the delivery queue");
-    while (queue_.size() > options_.maxQueued)
-        queue_.pop_front();
 }
 
-void AttributionSdkDesktop::SaveQueue() {
-    std::filesystem::path tmp = QueuePath();
-    tmp += ".tmp";
+void AttributionSdkDesktop::Forget(size_t index) {
+    std::string id = queue_[index].eventId;
+    queuedBytes_ -= queue_[index].line.size();
+    queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(index));
+    disk_->Post([this, id] {
+        if (options_.onDiskJob) options_.onDiskJob();
+        std::string error;
+        if (!store_ || store_->Remove(id, &error)) return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        inbox_.warnings.push_back("cannot remove event " + id + " from the queue: " + error);
+    });
+}
+
+void AttributionSdkDesktop::TakeInbox() {
+    Inbox in;
     {
-        std::ofstream out(tmp, std::ios::trunc | std::ios::binary);
-        for (const std::string& line : queue_)
-            out << line << '\n';
-        if (!out) {
-            Warn("cannot write the delivery queue " + tmp.string());
-            return;
-        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::swap(in, inbox_);
     }
-    std::error_code ec;
-    std::filesystem::rename(tmp, QueuePath(), ec);
-    if (ec) Warn("cannot replace the delivery queue: " + ec.message());
+    for (const auto& w : in.warnings)
+        Warn(w);
+    if (!in.loaded) return;
+    // What was queued before this run is older than anything tracked since.
+    std::deque<Queued> merged;
+    for (QueuedEvent& e : *in.loaded) {
+        queuedBytes_ += e.line.size();
+        merged.push_back(Queued{std::move(e.eventId), std::move(e.line)});
+    }
+    for (Queued& q : queue_)
+        merged.push_back(std::move(q));
+    queue_.swap(merged);
+    loaded_ = true;
+    Trim();
+}
+
+void AttributionSdkDesktop::Flush() {
+    disk_->Flush();
+    TakeInbox();
 }
 
 void AttributionSdkDesktop::Poll() {
+    TakeInbox();
     if (attributionDue_) {
         attributionDue_ = false;
         if (config_->attributionChanged) config_->attributionChanged(Attribution{options_.network});
     }
     // Nothing goes out before Start: the collector needs the app token.
-    if (!config_ || options_.collectorUrl.empty() || !options_.http || inFlight_ ||
+    if (!config_ || options_.collectorUrl.empty() || !options_.http || !loaded_ || inFlight_ ||
         queue_.empty() || Now() < retryAt_)
         return;
     SendHead();
 }
 
 void AttributionSdkDesktop::SendHead() {
-    json body = json::parse(queue_.front(), nullptr, false);
+    const Queued& head = queue_.front();
+    json body = json::parse(head.line, nullptr, false);
+    if (!body.is_object()) {
+        Warn("event " + head.eventId + " in the delivery queue is damaged; dropped");
+        Forget(0);
+        return;
+    }
     body["app_token"] = config_->appToken;
     body["environment"] =
         config_->environment == AttributionEnvironment::Production ? "production" : "sandbox";
     HttpOptions options;
-    options.connectTimeoutSeconds = 10;
-    options.totalTimeoutSeconds = 30;
-    options.maxBodyBytes = 64 * 1024;
-    inFlight_ =
-        options_.http->Post(options_.collectorUrl, "application/json",
-                            body.dump(-1, ' ', false, json::error_handler_t::replace), options,
-                            [this](int status, const std::string&, const std::string& error) {
-                                OnSent(status, error);
-                            });
+    options.connectTimeoutSeconds = options_.connectTimeoutSeconds;
+    options.totalTimeoutSeconds = options_.totalTimeoutSeconds;
+    options.maxBodyBytes = kCollectorBodyCap;
+    options.overCapFails = false;
+    inFlightId_ = head.eventId;
+    inFlight_ = options_.http->Post(
+        options_.collectorUrl, "application/json",
+        body.dump(-1, ' ', false, json::error_handler_t::replace), options,
+        [this, id = head.eventId](int status, const std::string&, const std::string& error) {
+            OnSent(id, status, error);
+        });
 }
 
-void AttributionSdkDesktop::OnSent(int status, const std::string& error) {
+void AttributionSdkDesktop::OnSent(const std::string& event_id, int status,
+                                   const std::string& error) {
     inFlight_.reset();
-    if (error.empty() && status >= 200 && status < 300) {
-        queue_.pop_front();
-        SaveQueue();
+    inFlightId_.clear();
+    auto it = std::find_if(queue_.begin(), queue_.end(),
+                           [&](const Queued& q) { return q.eventId == event_id; });
+    const bool delivered = error.empty() && status >= 200 && status < 300;
+    if (delivered || (error.empty() && Refused(status))) {
+        if (!delivered)
+            Warn("the collector refused event " + event_id + " with status " +
+                 std::to_string(status) + "; it stays in the local event log only");
+        if (it != queue_.end()) Forget(static_cast<size_t>(it - queue_.begin()));
         backoff_ = kFirstRetrySeconds;
         retryAt_ = 0;
         return;
     }
-    if (Retryable(status, error)) {
-        retryAt_ = Now() + backoff_;
-        Warn("event delivery failed (" +
-             (error.empty() ? "status " + std::to_string(status) : error) + "); retrying in " +
-             std::to_string(static_cast<int>(backoff_)) + " s");
-        backoff_ = std::min(backoff_ * 2, kMaxRetrySeconds);
-        return;
-    }
-    Warn("the collector refused an event with status " + std::to_string(status) +
-         "; it stays in the local event log only");
-    queue_.pop_front();
-    SaveQueue();
+    // Anything else may be ours or the collector's passing trouble (a wrong address, a lost
+    // login, an overload): the queue waits, so nothing is lost.
+    retryAt_ = Now() + backoff_;
+    Warn("event delivery failed (" + (error.empty() ? "status " + std::to_string(status) : error) +
+         "); retrying in " + std::to_string(static_cast<int>(backoff_)) + " s");
+    backoff_ = std::min(backoff_ * 2, kMaxRetrySeconds);
 }
 
 }  // namespace plat

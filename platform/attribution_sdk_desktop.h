@@ -1,21 +1,29 @@
 #pragma once
-// The desktop's attribution service. Every tracked event becomes one JSON line in
-// events.jsonl in the data folder: {"token":..., "params":[[key, value], ...], "time":
-// local time}. With a collector address set, each event is also POSTed there as JSON, in
-// order, from a queue kept in events_queue.jsonl, retried with growing pauses (1 s doubling
-// to 5 min) on network errors, 5xx, 408 and 429; any other answer ends that event's delivery.
-// The attribution answer is the network named by the settings, one frame after Start.
+// The desktop's attribution service. Every tracked event gets a random `event_id` and becomes
+// one JSON line in events.jsonl in the data folder: {"event_id", "token", "params": [[key,
+// value], ...], "time": local time}. With a collector address set, each event is also POSTed
+// there as JSON, oldest first, one at a time, from a queue kept in the SQLite database
+// events.db. Any 2xx answer delivers it; 400, 413 and 422 drop it (the collector calls that
+// event bad); every other answer or failure keeps it and waits 1 s, doubling to 5 min.
+// All file work runs on a thread of its own. The attribution answer is the network named by
+// the settings, one frame after Start.
+#include <cstddef>
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/attribution_sdk.h"
+#include "platform/event_store.h"
 #include "platform/http_client.h"
 
 namespace plat {
 
+class DiskWorker;
 class LocalClock;
 
 struct AttributionDesktopOptions {
@@ -25,38 +33,72 @@ struct AttributionDesktopOptions {
     HttpClient* http = nullptr;          // needed when collectorUrl is set
     const LocalClock* clock = nullptr;   // event times; the system's local time when null
     std::function<double()> now;         // monotonic seconds for back-off; steady clock if empty
-    std::function<void(const std::string&)> warn;  // delivery problems; stderr if empty
-    size_t maxQueued = 10000;                      // the oldest are dropped beyond this
+    // Delivery problems, on the main thread; stderr if empty.
+    std::function<void(const std::string&)> warn;
+    size_t maxQueued = 10000;  // beyond either cap the oldest event not in flight goes
+    size_t maxQueuedBytes = 10 << 20;
+    double connectTimeoutSeconds = 10;
+    double totalTimeoutSeconds = 30;
+    std::function<void()> onDiskJob;  // tests: runs on the disk thread before each job
 };
 
 class AttributionSdkDesktop final : public AttributionSdk {
   public:
     explicit AttributionSdkDesktop(AttributionDesktopOptions options);
+    // Waits for the disk thread to write what it was given.
     ~AttributionSdkDesktop() override;
 
     void Start(const AttributionConfig& config) override;
     void TrackEvent(const AttributionEvent& event) override;
     void Poll() override;
 
+    // Waits until the disk thread has done everything handed to it so far and takes its
+    // results (the loaded queue, warnings), as the next Poll would.
+    void Flush();
+
     size_t QueuedForCollector() const { return queue_.size(); }
+    bool QueueLoaded() const { return loaded_; }
     std::filesystem::path EventLogPath() const;
     std::filesystem::path QueuePath() const;
+    std::filesystem::path LegacyQueuePath() const;
 
   private:
+    struct Queued {
+        std::string eventId;
+        std::string line;
+    };
+    // What the disk thread hands back; guarded by mutex_.
+    struct Inbox {
+        std::optional<std::vector<QueuedEvent>> loaded;
+        std::vector<std::string> warnings;
+    };
+
     void Warn(const std::string& message) const;
     double Now() const;
-    void LoadQueue();
-    void SaveQueue();
+    void TakeInbox();
+    void Trim();
+    void Forget(size_t index);
     void SendHead();
-    void OnSent(int status, const std::string& error);
+    void OnSent(const std::string& event_id, int status, const std::string& error);
 
     AttributionDesktopOptions options_;
     std::optional<AttributionConfig> config_;
     bool attributionDue_ = false;
-    std::deque<std::string> queue_;  // one JSON event per entry, oldest first
+    std::deque<Queued> queue_;  // oldest first; the one in flight, if any, is at the front
+    size_t queuedBytes_ = 0;
+    bool loaded_ = false;
     std::optional<HttpRequestId> inFlight_;
+    std::string inFlightId_;
     double retryAt_ = 0;
     double backoff_ = 1;
+    size_t dropped_ = 0;
+
+    std::mutex mutex_;
+    Inbox inbox_;
+    // Touched on the disk thread only.
+    std::unique_ptr<EventStore> store_;
+    bool logFailed_ = false;
+    std::unique_ptr<DiskWorker> disk_;  // last: it stops first, while the rest still exists
 };
 
 }  // namespace plat

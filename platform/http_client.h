@@ -14,7 +14,9 @@ namespace plat {
 struct HttpOptions {
     double connectTimeoutSeconds = 10;
     double totalTimeoutSeconds = 30;
-    size_t maxBodyBytes = 64 * 1024;  // a longer body fails the request
+    size_t maxBodyBytes = 64 * 1024;
+    // A longer body fails the request; when false it is cut at the cap and the status counts.
+    bool overCapFails = true;
 };
 
 // `status` is the HTTP status (a redirect is reported as itself, never followed). On any

@@ -16,6 +16,7 @@ struct HttpClientCurl::Transfer {
     std::string requestBody;
     std::string body;
     size_t cap = 0;
+    bool overCapFails = true;
     bool overCap = false;
     std::string earlyError;  // set when the request never started
     HttpCallback done;
@@ -38,6 +39,7 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     size_t n = size * count;
     if (t->body.size() + n > t->cap) {
         t->overCap = true;
+        if (!t->overCapFails) t->body.append(data, t->cap - t->body.size());
         return 0;  // aborts the transfer
     }
     t->body.append(data, n);
@@ -103,6 +105,7 @@ HttpRequestId HttpClientCurl::Start(const std::string& url, const std::string* c
     auto t = std::make_unique<Transfer>();
     t->done = std::move(done);
     t->cap = options.maxBodyBytes;
+    t->overCapFails = options.overCapFails;
     t->easy = curl_easy_init();
     if (!multi_ || !t->easy) {
         t->earlyError = "cannot start an HTTP request";
@@ -122,7 +125,8 @@ HttpRequestId HttpClientCurl::Start(const std::string& url, const std::string* c
     set(curl_easy_setopt(e, CURLOPT_NOPROXY, no_proxy.c_str()));
     set(curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Millis(options.connectTimeoutSeconds)));
     set(curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Millis(options.totalTimeoutSeconds)));
-    set(curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap)));
+    if (t->overCapFails)
+        set(curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap)));
     set(curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody));
     set(curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get()));
     set(curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer));
@@ -187,9 +191,11 @@ void HttpClientCurl::Poll() {
               [](const Done& a, const Done& b) { return a.id < b.id; });
     for (Done& d : finished) {
         if (!d.t->done) continue;
+        // A body cut at the cap on request still carries the answer's status.
+        bool cut = d.t->overCap && !d.t->overCapFails && d.code == CURLE_WRITE_ERROR;
         if (!d.t->earlyError.empty()) {
             d.t->done(0, "", d.t->earlyError);
-        } else if (d.code != CURLE_OK || d.t->overCap) {
+        } else if (!cut && (d.code != CURLE_OK || d.t->overCap)) {
             d.t->done(0, "", ErrorText(d.code, *d.t));
         } else {
             long status = 0;

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format
-  libbullet-dev nlohmann-json3-dev libcurl4-openssl-dev libcli11-dev
+  libbullet-dev nlohmann-json3-dev libcurl4-openssl-dev libcli11-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libstb-dev fonts-dejavu-core fonts-wqy-microhei
   libgles-dev libegl-dev
