@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/aside_name.h"
+#include "platform/bounded_file.h"
 
 namespace plat {
 
@@ -79,41 +80,6 @@ std::string KeepAside(const fs::path& path, DateTime now) {
         fs::rename(wal, aside.string() + "-wal", ec);
     fs::remove(path.string() + "-shm", ec);
     return "kept as " + aside.filename().string();
-}
-
-// The whole of a regular file of at most `cap` bytes; never blocks on a pipe or device.
-std::optional<std::string> ReadSmallFile(const fs::path& path, size_t cap, std::string* error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
-    if (fd < 0) {
-        *error = ErrnoText(errno);
-        return std::nullopt;
-    }
-    struct stat st {};
-    std::string data;
-    if (::fstat(fd, &st) != 0) {
-        *error = ErrnoText(errno);
-    } else if (!S_ISREG(st.st_mode)) {
-        *error = "not a regular file";
-    } else {
-        char buf[65536];
-        while (true) {
-            ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                *error = ErrnoText(errno);
-                break;
-            }
-            if (n == 0) break;
-            if (data.size() + static_cast<size_t>(n) > cap) {
-                *error = "larger than " + std::to_string(cap) + " bytes";
-                break;
-            }
-            data.append(buf, static_cast<size_t>(n));
-        }
-    }
-    ::close(fd);
-    if (!error->empty()) return std::nullopt;
-    return data;
 }
 
 class Statement {
@@ -334,8 +300,9 @@ void EventStore::MigrateLegacy(const fs::path& legacy, DateTime now,
     std::error_code ec;
     if (!db_ || fs::symlink_status(legacy, ec).type() == fs::file_type::not_found) return;
     std::string error;
-    std::optional<std::string> text = ReadSmallFile(legacy, kMaxLegacyFileBytes, &error);
+    std::optional<std::string> text = ReadRegularFile(legacy, kMaxLegacyFileBytes, &error);
     if (!text) {
+        if (error.empty()) return;  // gone since we looked
         warnings->push_back("the old delivery queue " + legacy.string() + " cannot be read (" +
                             error + "); " + KeepAside(legacy, now));
         return;

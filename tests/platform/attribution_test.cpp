@@ -267,6 +267,19 @@ TEST_F(DesktopAttribution, AnOldQueueFileIsMovedOnceKeepingOnlyEventLines) {
     EXPECT_EQ(first["params"], json::parse(R"([["value","25"]])"));
     EXPECT_EQ(first["time"], "2024-03-05T14:07:09.0000000");
     EXPECT_TRUE(first["event_id"].is_string());
+
+    // One that cannot be read without blocking is kept aside, and the start goes on.
+    testsupport::TempDir folder;
+    mkfifo((folder.Path() / "events_queue.jsonl").c_str(), 0600);
+    warnings.clear();
+    auto o = Options(kCollector);
+    o.dataDir = folder.Path();
+    plat::AttributionSdkDesktop piped(o);
+    piped.Flush();
+    EXPECT_TRUE(piped.QueueLoaded());
+    EXPECT_FALSE(std::filesystem::exists(piped.LegacyQueuePath()));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("not a regular file"), std::string::npos) << warnings[0];
 }
 
 // When the queue is full, the oldest event not being sent goes, never the one in flight,
