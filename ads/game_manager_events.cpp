@@ -1,5 +1,5 @@
-// GameManager's tracked events and the exchange switch; they go out through the attribution
-// logger. A scene without the logger (tests of the board alone) sends nothing.
+// GameManager's tracked events; they go out through the attribution logger. A scene without the
+// logger (tests of the board alone) sends nothing.
 #include <string>
 
 #include "ads/attribution_logger.h"
@@ -52,11 +52,4 @@ void GameManager::SendLinkAttributeEvent(const std::string& uri) {
     for (auto& pair : Progress(Player()))
         params.push_back(std::move(pair));
     logger->TrackEvent(logger->TOKEN_deeplink, params);
-}
-
-void GameManager::SetShowExchange(bool value) {
-    if (!save) return;
-    // No test of the old value: every unlock is reported again.
-    Player().showExchange = value;
-    if (value) SendPackBEvent();
 }

@@ -26,6 +26,16 @@ PlayerInfo& GameManager::Player() const {
     return save->player;
 }
 
+Economy GameManager::economy() {
+    return Economy(Player(), *clock_);
+}
+
+RewardRolls GameManager::rolls() {
+    // Without a table (start-up refused) the rolls see an empty one.
+    static const Config kNoTable;
+    return RewardRolls(config ? *config : kNoTable, *random_, Player());
+}
+
 void GameManager::OnCreate() {
     // The order matters: a new record takes its countdown from the table through Instance.
     Instance = this;
@@ -33,6 +43,8 @@ void GameManager::OnCreate() {
     panelManager = GetComponent<PanelManager>();
     config = eng::Resources::Load<Config>("Config");
     save = GetComponent<SaveManager>();
+    clock_ = scene().services().clock;
+    random_ = scene().services().random;
     if (!config) {
         eng::Log::Error(
             "GameManager: the tuning table \"Config\" did not load; the game cannot start");
@@ -40,6 +52,11 @@ void GameManager::OnCreate() {
     }
     if (!save || !panelManager) {
         eng::Log::Error("GameManager: SaveManager and PanelManager must sit on its object");
+        return;
+    }
+    if (!clock_ || !random_) {
+        eng::Log::Error(
+            "GameManager: the scene has no clock or random source; the game cannot start");
         return;
     }
     save->Init();

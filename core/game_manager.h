@@ -1,7 +1,10 @@
 #pragma once
 // The game's single controller: the board, the pawn and the die, the economy and the reward
 // rolls, acting on the player record that SaveManager owns. Every other component reaches it
-// through Instance; its fields are read and written directly.
+// through Instance; its fields are read and written directly. The rules themselves live in
+// plain classes that know nothing of the scene (Economy, RewardRolls, TileDeal, RollTarget);
+// GameManager forwards to them and wires the scene around them: the pawn, the props, the
+// panels, the audio and the routines.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -11,6 +14,8 @@
 #include <vector>
 
 #include "core/dice_launches.h"
+#include "core/economy.h"
+#include "core/reward_rolls.h"
 #include "engine/assets.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
@@ -26,6 +31,10 @@
 namespace eng {
 class RigidBody;
 }
+namespace plat {
+class LocalClock;
+class Random;
+}  // namespace plat
 
 class AudioManager;
 class Config;
@@ -113,14 +122,16 @@ class GameManager : public eng::Component {
     eng::ParticleSystem* ps_effect1 = nullptr;
     eng::ParticleSystem* ps_effect2 = nullptr;
 
-    // Start-up, placement, pause and quit (game_manager.cpp).
+    // Start-up, placement, pause and quit (core/game_manager.cpp). Start-up is refused, logged,
+    // when the tuning table does not load or the scene lacks its clock or random source;
+    // everything below needs a started game.
     ~GameManager() override;
     void OnCreate() override;
     void Start() override;
     void OnAppPause(bool paused) override;
     void OnAppQuit() override;
 
-    // The economy (game_manager_economy.cpp).
+    // The economy and the exchange switch (core/game_manager_economy.cpp, over Economy).
     int32_t GetGold() const;
     int32_t GetCash() const;
     int32_t GetEnergy() const;
@@ -130,6 +141,8 @@ class GameManager : public eng::Component {
     bool GetMusicOn() const;
     bool GetSoundOn() const;
     bool GetShowExchange() const;
+    // Every unlock is reported as a tracked event, also a repeated one.
+    void SetShowExchange(bool value);
     bool AddGold(int32_t num);
     bool AddCash(int32_t num);
     bool ReduceEnergy(int32_t value);
@@ -144,7 +157,7 @@ class GameManager : public eng::Component {
     void SetMusicOn(bool value);
     void SetSoundOn(bool value);
 
-    // The reward rolls (game_manager_rewards.cpp).
+    // The reward rolls (core/game_manager_rewards.cpp, over RewardRolls).
     int32_t GetConfigIndex();
     int32_t GetExtraBonusRandom(RewardType& rewardType);
     void GetExtraBonus();
@@ -152,28 +165,27 @@ class GameManager : public eng::Component {
     int32_t GetJackpotRandom(RewardType& rewardType);
     void ShowGetRewardEffect();
 
-    // The tile layout (the board's own .cpp).
+    // The tile layout (core/game_manager_layout.cpp, the deal by TileDeal).
     void RandomReward();
     void SetCashBrickTex();
     void ChangeSceneBg();
     std::vector<int32_t>& GetBrickReward();
     std::vector<bool>& GetBrickRewardGet();
 
-    // The roll (the dice's own .cpp).
+    // The roll (core/game_manager_roll.cpp, the target by RollTarget).
     void RollDice();
     int32_t RandomStep();
     eng::Routine RollDice(int32_t diceValue);
 
-    // The pawn's walk (the walk's own .cpp).
+    // The pawn's walk and what the last tile pays (core/game_manager_walk.cpp).
     eng::Routine JumpForStep(int32_t step);
 
-    // Tracked events and the exchange switch (ads/, beside the attribution logger).
+    // Tracked events (ads/game_manager_events.cpp, beside the attribution logger).
     void SendGameStartEvent();
     void SendPlayAdEvent(bool hasAd, bool isRewardAd, const std::string& adByWay);
     void SendDiceEvent();
     void SendPackBEvent();
     void SendLinkAttributeEvent(const std::string& uri);
-    void SetShowExchange(bool value);
 
     // The live record (SaveManager's); start-up has made it before anything else runs.
     PlayerInfo& Player() const;
@@ -192,6 +204,14 @@ class GameManager : public eng::Component {
     eng::GameObject* gamePanelObject_ = nullptr;
     // AddGold and AddCash: the same rules on either balance.
     bool AddMoney(bool isGold, int32_t num);
+    // The rules over the live record, the scene's clock and random source and the current
+    // table (tests swap `config`).
+    Economy economy();
+    RewardRolls rolls();
+    void SetPendingReward(const PendingReward& reward);
+    // The scene's services, checked once at start-up.
+    const plat::LocalClock* clock_ = nullptr;
+    plat::Random* random_ = nullptr;
     // False when start-up could not load the tuning table: the game does not run then.
     bool ready_ = false;
 };

@@ -1,33 +1,11 @@
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-
-#include "core/config.h"
+#include "core/economy.h"
 #include "core/game_manager.h"
 #include "core/player_info.h"
-#include "core/save_manager.h"
-#include "engine/log.h"
-#include "engine/scene.h"
+#include "core/reward_rolls.h"
 #include "fx/audio_manager.h"
 #include "panels/panel_game.h"
 #include "panels/panel_manager.h"
-#include "platform/clock.h"
 #include "shared/panel_type.h"
-
-namespace {
-
-// Gold and cash are 32-bit in the record: a sum past the limits stops at them.
-int32_t Saturate(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
-
-plat::DateTime Now(const eng::Scene& scene) {
-    const plat::LocalClock* clock = scene.services().clock;
-    return clock ? clock->Now() : plat::DateTime();
-}
-
-}  // namespace
 
 int32_t GameManager::GetGold() const {
     return Player().gold;
@@ -78,15 +56,12 @@ bool GameManager::AddCash(int32_t num) {
 }
 
 bool GameManager::AddMoney(bool isGold, int32_t num) {
-    PlayerInfo& player = Player();
-    int32_t& balance = isGold ? player.gold : player.cash;
-    const int64_t sum = int64_t(balance) + num;
-    if (sum < 0) {
+    Economy rules = economy();
+    if (!(isGold ? rules.AddGold(num) : rules.AddCash(num))) {
         notice = isGold ? "You have not enough gold" : "You have not enough cash";
         panelManager->ShowPanel(PanelType::Notice);
         return false;
     }
-    balance = Saturate(sum);
     if (Panel_Game* hud = GamePanel()) {
         if (isGold)
             hud->RefreshGold();
@@ -102,100 +77,43 @@ bool GameManager::AddMoney(bool isGold, int32_t num) {
 }
 
 bool GameManager::ReduceEnergy(int32_t value) {
-    PlayerInfo& player = Player();
-    const int64_t left = int64_t(player.energy) - value;
-    if (left < 0) return false;
-    player.energy = Saturate(left);
+    if (!economy().ReduceEnergy(value)) return false;
     if (Panel_Game* hud = GamePanel()) hud->RefreshEnergy();
-    player.totalWasteEnergy = Saturate(int64_t(player.totalWasteEnergy) + value);
     return true;
 }
 
 int32_t GameManager::AddEnergy(int32_t value) {
-    PlayerInfo& player = Player();
-    player.energy =
-        Saturate(std::min<int64_t>(int64_t(player.energy) + value, SaveManager::PLAYER_MAXENERGY));
+    const int32_t energy = economy().AddEnergy(value);
     if (Panel_Game* hud = GamePanel()) hud->RefreshEnergy();
-    return player.energy;
+    return energy;
 }
 
 int32_t GameManager::AddEnergyNatural(int32_t value) {
-    PlayerInfo& player = Player();
-    player.energy =
-        Saturate(std::min<int64_t>(int64_t(player.energy) + value, SaveManager::PLAYER_MAXENERGY));
-    // The anchor moves even when the cap swallows the point.
-    player.lastRevertEnergyDate = Now(scene());
-    return player.energy;
+    return economy().AddEnergyNatural(value);
 }
 
 int32_t GameManager::GetOfflineEnergyAndNextRevertTime(int32_t& nextNeedseconds) {
-    PlayerInfo& player = Player();
-    const int32_t interval = SaveManager::PLAYER_SECOND;
-    const plat::DateTime now = Now(scene());
-    const double elapsed = player.lastRevertEnergyDate.SecondsUntil(now);
-    if (elapsed < 0) {
-        // The clock was set back: nothing is credited and the refill restarts from now, so a
-        // clock moved back and forth cannot mint energy nor leave a wait longer than one point.
-        player.lastRevertEnergyDate = now;
-        player.energy = std::clamp(player.energy, 0, SaveManager::PLAYER_MAXENERGY);
-        nextNeedseconds = interval;
-        return player.energy;
-    }
-    // Whole seconds toward zero; a gap beyond 68 years counts as the largest one.
-    const int32_t s = elapsed >= double(std::numeric_limits<int32_t>::max())
-                          ? std::numeric_limits<int32_t>::max()
-                          : static_cast<int32_t>(elapsed);
-    const int32_t q = s / interval;
-    const int32_t r = s - interval * q;
-    int64_t energy = int64_t(player.energy) + q;
-    // Only whole intervals move the anchor; the part already run is kept.
-    if (s >= interval) player.lastRevertEnergyDate = now.AddSeconds(-double(r));
-    if (energy > SaveManager::PLAYER_MAXENERGY) energy = SaveManager::PLAYER_MAXENERGY;
-    player.energy = Saturate(energy);
-    nextNeedseconds = interval - r;
-    return player.energy;
+    return economy().GetOfflineEnergyAndNextRevertTime(nextNeedseconds);
 }
 
 void GameManager::ReduceTimeToBonus(int32_t value) {
-    PlayerInfo& player = Player();
-    player.stepToGetExtraBonus = Saturate(int64_t(player.stepToGetExtraBonus) - value);
-    if (player.stepToGetExtraBonus <= 0) {
-        player.stepToGetExtraBonus = GetExtraBonusNeedStep();
-        canGetExtraBonus = true;
-    }
+    if (economy().ReduceTimeToBonus(value, rolls())) canGetExtraBonus = true;
 }
 
 int32_t GameManager::GetExtraBonusNeedStep() {
-    const size_t tier = size_t(GetConfigIndex());
-    if (!config || tier >= config->ExtraBonusConfigs.size()) {
-        eng::Log::Error("GameManager: no extra-bonus row for tier " + std::to_string(tier));
-        return 1;
-    }
-    return config->ExtraBonusConfigs[tier].needTargetStep;
+    return rolls().GetExtraBonusNeedStep();
 }
 
 bool GameManager::CheckCanSignin() {
-    PlayerInfo& player = Player();
-    if (player.nextsigninDay >= 7) return false;
-    // By calendar date only: the time of day plays no part.
-    const plat::CivilTime last = player.lastSigninDate.ToCivil();
-    const plat::CivilTime now = Now(scene()).ToCivil();
-    if (last.year != now.year) return last.year < now.year;
-    if (last.month != now.month) return last.month < now.month;
-    return last.day < now.day;
+    return economy().CheckCanSignin();
 }
 
 void GameManager::Signin(plat::DateTime now) {
-    PlayerInfo& player = Player();
-    player.lastSigninDate = now;
-    player.nextsigninDay = Saturate(int64_t(player.nextsigninDay) + 1);
+    economy().Signin(now);
 }
 
 bool GameManager::CheckFirstSignin(bool setValue) {
-    PlayerInfo& player = Player();
-    if (!player.firstLogin) return false;
-    player.firstLogin = setValue;
-    return true;
+    return economy().CheckFirstSignin(setValue);
 }
 
 void GameManager::SetMusicOn(bool value) {
@@ -206,4 +124,11 @@ void GameManager::SetMusicOn(bool value) {
 void GameManager::SetSoundOn(bool value) {
     Player().soundOn = value;
     if (audio) audio->SetSound(value);
+}
+
+void GameManager::SetShowExchange(bool value) {
+    if (!save) return;
+    // No test of the old value: every unlock is reported again.
+    Player().showExchange = value;
+    if (value) SendPackBEvent();
 }

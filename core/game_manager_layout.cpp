@@ -4,32 +4,12 @@
 
 #include "core/game_manager.h"
 #include "core/player_info.h"
+#include "core/tile_deal.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
-#include "platform/random.h"
 #include "shared/tile_kind.h"
 
 namespace {
-
-// Puts `count` props of one kind on free tiles 1..n-1; `taken` is brick_reward_Dic.
-void DealProps(GameManager& gm, plat::Random& rng, int count, std::span<eng::GameObject*> pool,
-               int32_t& index, int32_t kind) {
-    const int n = static_cast<int>(gm.Go_bricks.size());
-    std::vector<int32_t>& kinds = *gm.brick_reward;
-    for (int k = 0; k < count; ++k) {
-        int t = rng.Range(1, n);
-        while (gm.brick_reward_Dic.contains(t))
-            t = rng.Range(1, n);
-        eng::GameObject* prop = pool[static_cast<size_t>(index)];
-        gm.brick_reward_Dic[t] = kind;
-        gm.brick_rewardGo_Dic[t] = prop;
-        kinds[static_cast<size_t>(t)] = kind;
-        prop->transform()->SetPosition(
-            gm.Go_bricks[static_cast<size_t>(t)]->transform()->position());
-        prop->SetActive(true);
-        ++index;
-    }
-}
 
 void HideAll(std::span<eng::GameObject*> pool) {
     for (eng::GameObject* prop : pool)
@@ -49,16 +29,21 @@ void GameManager::RandomReward() {
     cashgoIndex = 0;
     jackpotsgoIndex = 0;
 
-    plat::Random& rng = *scene().services().random;
-    const int goldCount = rng.Range(5, 9);
-    const int cashCount = rng.Range(1, 3);
-    const int jackpotCount = rng.Range(1, 3);
-    std::fill(brick_reward->begin(), brick_reward->end(), TileKind::Plain);
-
-    // Gold first: cash and jackpot take the tiles it left free.
-    DealProps(*this, rng, goldCount, go_golds, goldgoIndex, TileKind::Gold);
-    DealProps(*this, rng, cashCount, go_cashs, cashgoIndex, TileKind::Cash);
-    DealProps(*this, rng, jackpotCount, go_jackpots, jackpotsgoIndex, TileKind::Jackpot);
+    const int n = static_cast<int>(Go_bricks.size());
+    for (const TileDeal::Dealt& d : TileDeal(*brick_reward, *random_).Deal(n)) {
+        const bool gold = d.kind == TileKind::Gold, cash = d.kind == TileKind::Cash;
+        std::span<eng::GameObject*> pool = gold   ? std::span<eng::GameObject*>(go_golds)
+                                           : cash ? std::span<eng::GameObject*>(go_cashs)
+                                                  : std::span<eng::GameObject*>(go_jackpots);
+        int32_t& index = gold ? goldgoIndex : cash ? cashgoIndex : jackpotsgoIndex;
+        eng::GameObject* prop = pool[static_cast<size_t>(index)];
+        brick_reward_Dic[d.tile] = d.kind;
+        brick_rewardGo_Dic[d.tile] = prop;
+        prop->transform()->SetPosition(
+            Go_bricks[static_cast<size_t>(d.tile)]->transform()->position());
+        prop->SetActive(true);
+        ++index;
+    }
 
     // Tile 0 keeps the start tile's own look.
     for (size_t t = 1; t < Go_bricks.size(); ++t) {

@@ -8,6 +8,7 @@
 #include "core/die_physics.h"
 #include "core/die_pose.h"
 #include "core/game_manager.h"
+#include "core/roll_target.h"
 #include "engine/log.h"
 #include "engine/rigid_body.h"
 #include "engine/scene.h"
@@ -21,12 +22,6 @@ static_assert(GameManager::dice_StartRotation == kDiceStartRotation);
 
 namespace {
 
-constexpr int kWeightPlain = 80;
-constexpr int kWeightJackpot = 300;
-constexpr int kWeightCash = 200;
-constexpr int kWeightGold = 200;
-// Above this much cash (0.96 shown) cash tiles stop pulling the pawn.
-constexpr int32_t kCashPullLimit = 96;
 // A die still moving after this much game time is set down by hand.
 constexpr double kRestTimeout = 20.0;
 
@@ -47,72 +42,9 @@ void SetDieDown(GameManager& gm, int32_t diceValue) {
 }  // namespace
 
 int32_t GameManager::RandomStep() {
-    nullList.clear();
-    jackpotList.clear();
-    cashList.clear();
-    goldList.clear();
-    const int n = static_cast<int>(Go_bricks.size());
-    const int s = currentStep;
-    const std::vector<int32_t>& kinds = *brick_reward;
-
-    auto sort = [&](int t) {
-        if (t < 0 || t >= static_cast<int>(kinds.size())) return;
-        switch (kinds[static_cast<size_t>(t)]) {
-            case TileKind::Plain:
-                nullList.push_back(t);
-                break;
-            case TileKind::Jackpot:
-                jackpotList.push_back(t);
-                break;
-            case TileKind::Cash:
-                cashList.push_back(t);
-                break;
-            case TileKind::Gold:
-                goldList.push_back(t);
-                break;
-            default:
-                break;
-        }
-    };
-    if (s < n - 6) {
-        for (int t = s + 1; t <= s + 6; ++t)
-            sort(t);
-    } else {
-        // The start tile, as 0, closes the lap.
-        nullList.push_back(0);
-        for (int t = s + 1; t < n; ++t)
-            sort(t);
-    }
-
-    struct Group {
-        const std::vector<int32_t>* list;
-        int weight;
-    };
-    const Group groups[] = {
-        {&nullList, nullList.empty() ? 0 : kWeightPlain},
-        {&jackpotList, jackpotList.empty() ? 0 : kWeightJackpot},
-        {&cashList, cashList.empty() || GetCash() > kCashPullLimit ? 0 : kWeightCash},
-        {&goldList, goldList.empty() ? 0 : kWeightGold},
-    };
-    int total = 0;
-    for (const Group& g : groups)
-        total += g.weight;
-
-    plat::Random& rng = *scene().services().random;
-    const int d = rng.Range(0, total);
-    int from = 0;
-    for (const Group& g : groups) {
-        if (g.weight == 0) continue;
-        if (d < from + g.weight) {
-            if (!g.list->empty()) {
-                const int32_t f = (*g.list)[rng.Pick(g.list->size())];
-                if (f != 0) return f - s;
-            }
-            break;
-        }
-        from += g.weight;
-    }
-    return n - s;
+    const RollTarget::Lists lists{nullList, jackpotList, cashList, goldList};
+    return RollTarget(*brick_reward, *random_, lists)
+        .RandomStep(static_cast<int32_t>(Go_bricks.size()), currentStep, GetCash());
 }
 
 void GameManager::RollDice() {
@@ -133,8 +65,7 @@ eng::Routine GameManager::RollDice(int32_t diceValue) {
     }
     const std::span<const DiceLaunch> launches =
         dice_angular_move_V[static_cast<size_t>(diceValue - 1)];
-    plat::Random& rng = *scene().services().random;
-    const DiceLaunch& launch = launches[rng.Pick(launches.size())];
+    const DiceLaunch& launch = launches[random_->Pick(launches.size())];
 
     // Where this machine's arithmetic would land the die elsewhere, the drawn die is turned so
     // that the chosen value still ends on top; the value itself is never read back.

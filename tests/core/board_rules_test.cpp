@@ -1,0 +1,99 @@
+// The tile deal and the roll's choice of a target on bare tile kinds and a seeded random
+// source, without a scene.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "core/roll_target.h"
+#include "core/tile_deal.h"
+#include "platform/random.h"
+#include "shared/tile_kind.h"
+
+namespace {
+
+constexpr int kTiles = 28;
+
+TEST(TileDealTest, EachLapDealsItsCountsOnDistinctTilesAwayFromTheStart) {
+    for (uint64_t seed = 1; seed <= 200; ++seed) {
+        plat::Random random(seed);
+        // What the last lap left is cleared first.
+        std::vector<int32_t> kinds(kTiles, TileKind::Gold);
+        const auto dealt = TileDeal(kinds, random).Deal(kTiles);
+
+        int counts[4] = {};
+        std::set<int32_t> tiles;
+        int32_t lastKind = TileKind::Gold;
+        for (const TileDeal::Dealt& d : dealt) {
+            ASSERT_GE(d.tile, 1) << seed;
+            ASSERT_LT(d.tile, kTiles) << seed;
+            EXPECT_TRUE(tiles.insert(d.tile).second) << seed << ": tile " << d.tile << " twice";
+            EXPECT_EQ(kinds[size_t(d.tile)], d.kind) << seed;
+            // Gold first, then cash, then jackpot.
+            if (d.kind != lastKind) {
+                EXPECT_EQ(d.kind, lastKind == TileKind::Gold ? TileKind::Cash : TileKind::Jackpot)
+                    << seed;
+                lastKind = d.kind;
+            }
+            ++counts[d.kind];
+        }
+        EXPECT_GE(counts[TileKind::Gold], 5) << seed;
+        EXPECT_LE(counts[TileKind::Gold], 8) << seed;
+        for (int32_t kind : {TileKind::Cash, TileKind::Jackpot}) {
+            EXPECT_GE(counts[kind], 1) << seed;
+            EXPECT_LE(counts[kind], 2) << seed;
+        }
+        int plain = 0;
+        for (int32_t kind : kinds)
+            plain += kind == TileKind::Plain;
+        EXPECT_EQ(plain, kTiles - int(dealt.size())) << seed;
+        EXPECT_EQ(kinds[0], TileKind::Plain) << seed;
+    }
+}
+
+class RollTargetTest : public ::testing::Test {
+  protected:
+    // The values drawn over many rolls from tile `from`.
+    std::set<int32_t> Values(int32_t from, int32_t cash, int rolls = 400) {
+        std::set<int32_t> seen;
+        for (int i = 0; i < rolls; ++i)
+            seen.insert(RollTarget(kinds, random, lists).RandomStep(kTiles, from, cash));
+        return seen;
+    }
+
+    std::vector<int32_t> kinds = std::vector<int32_t>(kTiles, TileKind::Plain);
+    plat::Random random{5};
+    std::vector<int32_t> plain, jackpot, cash, gold;
+    RollTarget::Lists lists{plain, jackpot, cash, gold};
+};
+
+TEST_F(RollTargetTest, TheTilesInReachAreSortedByKind) {
+    kinds[3] = TileKind::Jackpot;
+    kinds[4] = TileKind::Cash;
+    kinds[6] = TileKind::Gold;
+    kinds[9] = TileKind::Gold;  // out of reach
+    RollTarget(kinds, random, lists).RandomStep(kTiles, 0, 0);
+    EXPECT_EQ(plain, (std::vector<int32_t>{1, 2, 5}));
+    EXPECT_EQ(jackpot, (std::vector<int32_t>{3}));
+    EXPECT_EQ(cash, (std::vector<int32_t>{4}));
+    EXPECT_EQ(gold, (std::vector<int32_t>{6}));
+    // Every tile in reach can be the target.
+    EXPECT_EQ(Values(0, 0), (std::set<int32_t>{1, 2, 3, 4, 5, 6}));
+}
+
+TEST_F(RollTargetTest, CashTilesStopPullingAboveTheLimit) {
+    kinds[2] = TileKind::Cash;
+    EXPECT_TRUE(Values(0, 96).contains(2));
+    EXPECT_FALSE(Values(0, 97).contains(2));
+}
+
+TEST_F(RollTargetTest, NearTheEndTheStartTileClosesTheLap) {
+    kinds[26] = TileKind::Gold;
+    RollTarget(kinds, random, lists).RandomStep(kTiles, 24, 0);
+    EXPECT_EQ(plain, (std::vector<int32_t>{0, 25, 27}));
+    EXPECT_EQ(gold, (std::vector<int32_t>{26}));
+    // Tile 0 as target means the whole way to the start: 28 - 24.
+    EXPECT_EQ(Values(24, 0), (std::set<int32_t>{1, 2, 3, 4}));
+}
+
+}  // namespace
