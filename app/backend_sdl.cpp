@@ -21,6 +21,7 @@ namespace app {
 namespace {
 // A stalled window must not jump the game forward.
 constexpr double kMaxFrameSeconds = 1.0 / 3.0;
+constexpr double kDrivenDrawSeconds = 0.1;
 }  // namespace
 
 BackendSdl::BackendSdl(BackendSdlOptions options) : options_(std::move(options)) {}
@@ -141,6 +142,13 @@ void BackendSdl::Present() {
         const plat::AdOverlay& o = *ads_->Overlay();
         list_.ad = plat::AdOverlayDraw{o.kind == plat::AdKind::Rewarded, o.placement, o.secondsLeft,
                                        o.canClose};
+    }
+    if (options_.fixedFrames) {
+        // A driven game runs faster than real time: the window shows it about ten times a
+        // second, and a screenshot draws its frame afresh.
+        double now = plat::WindowSdl::Now();
+        if (lastDrawn_ >= 0 && now - lastDrawn_ < kDrivenDrawSeconds) return;
+        lastDrawn_ = now;
     }
     int w = 0, h = 0;
     window_->DrawableSize(w, h);

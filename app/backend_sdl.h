@@ -69,6 +69,7 @@ class BackendSdl final : public Backend {
     plat::DrawList list_;
     std::vector<plat::WindowEvent> events_;
     double lastFrame_ = -1;
+    double lastDrawn_ = -1;
     double started_ = 0;
     bool closeRequested_ = false;
 };

@@ -47,4 +47,7 @@ fi
 if [ -f scripts/ci-fuzz.sh ] && [ "${PAWNROLL_SKIP_FUZZ:-0}" != 1 ]; then
   bash scripts/ci-fuzz.sh
 fi
+if [ -d build/release/screens ]; then
+  echo "test.sh: pictures of every screen in build/release/screens"
+fi
 echo "tests: $passed passed, $failed failed"

@@ -14,6 +14,18 @@ if(XVFB_RUN)
   endif()
   set_tests_properties(desktop_smoke_xvfb PROPERTIES ENVIRONMENT "${smoke_env}"
                        LABELS desktop TIMEOUT 300)
+
+  # Every screen a player meets, photographed; the pictures stay in the build tree
+  # (build/<preset>/screens) for CI to keep.
+  find_program(PYTHON3 python3)
+  if(PYTHON3)
+    add_test(NAME desktop_screens_xvfb
+             COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+                     ${PYTHON3} ${CMAKE_SOURCE_DIR}/scripts/screens.py $<TARGET_FILE:pawnroll>
+                     ${CMAKE_BINARY_DIR}/screens)
+    set_tests_properties(desktop_screens_xvfb PROPERTIES ENVIRONMENT "${smoke_env}"
+                         LABELS desktop TIMEOUT 300)
+  endif()
 endif()
 
 add_test(NAME desktop_install

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Photographs every screen a player meets: plays the window game under the automation driver
+# and writes one PNG per screen into a folder (default build/release/screens).
+#   scripts/screens.sh [OUT_DIR] [--only first_run,board,...] [--size 540x960]
+# Uses the display when there is one, else a virtual X server (xvfb-run), else SDL's
+# offscreen video. PAWNROLL=path picks the binary (default build/release/app/pawnroll).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bin="${PAWNROLL:-$root/build/release/app/pawnroll}"
+out="$root/build/release/screens"
+if [ $# -gt 0 ] && [ "${1#--}" = "$1" ]; then
+  out="$1"
+  shift
+fi
+if [ ! -x "$bin" ]; then
+  echo "screens: no game binary at $bin (build first: cmake --build --preset release)" >&2
+  exit 1
+fi
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+cmd=(python3 "$root/scripts/screens.py" "$bin" "$out" "$@")
+if [ -n "${DISPLAY:-}" ] || [ -n "${SDL_VIDEODRIVER:-}" ]; then
+  exec "${cmd[@]}"
+elif command -v xvfb-run >/dev/null; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "${cmd[@]}"
+else
+  SDL_VIDEODRIVER=offscreen exec "${cmd[@]}"
+fi
