@@ -1,8 +1,8 @@
-// The desktop event queue emptying a backlog of 10,000 roll events against a collector that
-// answers 200 at once, one frame per poll: the worst and the median frame (main thread only),
-// the same in the main thread's CPU time (a shared machine preempts threads now and then),
-// the bytes the process wrote meanwhile (/proc/self/io wchar, the disk thread included), and
-// how long the disk thread took to catch up after the last answer.
+// The desktop event queue emptying a backlog of 10,000 roll events, from the start of the run
+// that finds it, against a collector that answers 200 at once, one frame per poll: the worst and
+// the median frame (main thread only), the same in the main thread's CPU time (a shared machine
+// preempts threads now and then), the bytes the process wrote meanwhile (/proc/self/io wchar, the
+// disk thread included), and how long the disk thread took to catch up after the last answer.
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
@@ -42,32 +42,37 @@ void BM_EventQueueDrainBacklog(benchmark::State& state) {
                                     ("pawnroll_bench_queue_" + std::to_string(getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
+        plat::HttpClientScripted http;
+        plat::AttributionDesktopOptions o;
+        o.dataDir = dir;
+        o.collectorUrl = "http://127.0.0.1:9/events";
+        o.http = &http;
+        o.now = [] { return 0.0; };
+        o.warn = [](const std::string&) {};
         {
-            plat::HttpClientScripted http;
-            plat::AttributionDesktopOptions o;
-            o.dataDir = dir;
-            o.collectorUrl = "http://127.0.0.1:9/events";
-            o.http = &http;
-            o.now = [] { return 0.0; };
-            o.warn = [](const std::string&) {};
-            plat::AttributionSdkDesktop sdk(o);
+            // The backlog, left by an earlier run whose collector was away.
+            plat::AttributionSdkDesktop earlier(o);
             for (int i = 0; i < backlog; ++i) {
                 plat::AttributionEvent e("se6t1w");
                 e.AddCallbackParameter("value", std::to_string(1000 + i));
                 e.AddCallbackParameter("new_value", std::to_string(50000 + 7 * i));
                 e.AddCallbackParameter("stage_id", std::to_string(i));
                 e.AddCallbackParameter("id", std::to_string(i));
-                sdk.TrackEvent(e);
+                earlier.TrackEvent(e);
             }
-            sdk.Flush();
-            plat::AttributionConfig config("pr5k2m8q1x7d",
-                                           plat::AttributionEnvironment::Production);
-            sdk.Start(config);
+        }
+        {
+            // From the start of the run: the frames while the queue loads, the one that takes
+            // it, and every delivery.
             const uint64_t written0 = BytesWritten();
             std::vector<double> frames;
             double worst_cpu = 0;
             const auto start = Clock::now();
-            while (sdk.QueuedForCollector() > 0 && frames.size() < 10u * backlog + 10) {
+            plat::AttributionSdkDesktop sdk(o);
+            sdk.Start(
+                plat::AttributionConfig("pr5k2m8q1x7d", plat::AttributionEnvironment::Production));
+            while ((!sdk.QueueLoaded() || sdk.QueuedForCollector() > 0) &&
+                   frames.size() < 100u * backlog) {
                 const auto t0 = Clock::now();
                 const double c0 = ThreadCpuMs();
                 http.Poll();
