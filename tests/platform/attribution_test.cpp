@@ -426,13 +426,23 @@ TEST_F(DesktopAttribution, ASlowCollectorSeesOneRequestAtATimeAndTheSameId) {
     EXPECT_EQ(sdk.QueuedForCollector(), 0u);
 }
 
+// Bytes this thread has handed to write() so far.
+uint64_t ThreadBytesWritten() {
+    std::ifstream in("/proc/thread-self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (in >> key >> value)
+        if (key == "wchar:") return value;
+    return 0;
+}
+
 // The disk thread held up for as long as the main thread works: tracking, sending and
-// acknowledging events never wait for it, and what it writes afterwards is the queue as it
-// was left.
+// acknowledging events neither write a byte on the main thread nor wait for the disk thread,
+// and what that writes afterwards is the queue as it was left.
 TEST_F(DesktopAttribution, FramesNeverWaitForTheDisk) {
     std::mutex mutex;
     std::condition_variable cv;
-    bool hold = false, released = false, timedOut = false;
+    bool hold = false, timedOut = false;
     auto o = Options(kCollector);
     o.onDiskJob = [&] {
         std::unique_lock<std::mutex> lock(mutex);
@@ -446,6 +456,7 @@ TEST_F(DesktopAttribution, FramesNeverWaitForTheDisk) {
             std::lock_guard<std::mutex> lock(mutex);
             hold = true;
         }
+        const uint64_t written = ThreadBytesWritten();
         for (int i = 0; i < 20; ++i)
             sdk.TrackEvent(plat::AttributionEvent("ev" + std::to_string(1000 + i)));
         for (int i = 0; i < 15; ++i) {
@@ -453,15 +464,14 @@ TEST_F(DesktopAttribution, FramesNeverWaitForTheDisk) {
             http.Answer(200, "");
             http.Poll();
         }
+        EXPECT_EQ(ThreadBytesWritten(), written);
         EXPECT_EQ(sdk.QueuedForCollector(), 5u);
         {
             std::lock_guard<std::mutex> lock(mutex);
             hold = false;
-            released = true;
         }
         cv.notify_all();
     }
-    EXPECT_TRUE(released);
     EXPECT_FALSE(timedOut);
     EXPECT_EQ(Lines(dir.Path() / "events.jsonl").size(), 20u);
     plat::HttpClientScripted later;
