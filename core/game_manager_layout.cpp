@@ -29,20 +29,25 @@ void GameManager::RandomReward() {
     cashgoIndex = 0;
     jackpotsgoIndex = 0;
 
+    // Each kind's props are taken from its pool in order.
+    struct Pool {
+        std::span<eng::GameObject*> props;
+        int32_t& next;
+    };
+    auto poolOf = [this](int32_t kind) -> Pool {
+        if (kind == TileKind::Gold) return {go_golds, goldgoIndex};
+        if (kind == TileKind::Cash) return {go_cashs, cashgoIndex};
+        return {go_jackpots, jackpotsgoIndex};
+    };
     const int n = static_cast<int>(Go_bricks.size());
     for (const TileDeal::Dealt& d : TileDeal(*brick_reward, *random_).Deal(n)) {
-        const bool gold = d.kind == TileKind::Gold, cash = d.kind == TileKind::Cash;
-        std::span<eng::GameObject*> pool = gold   ? std::span<eng::GameObject*>(go_golds)
-                                           : cash ? std::span<eng::GameObject*>(go_cashs)
-                                                  : std::span<eng::GameObject*>(go_jackpots);
-        int32_t& index = gold ? goldgoIndex : cash ? cashgoIndex : jackpotsgoIndex;
-        eng::GameObject* prop = pool[static_cast<size_t>(index)];
+        Pool pool = poolOf(d.kind);
+        eng::GameObject* prop = pool.props[static_cast<size_t>(pool.next++)];
         brick_reward_Dic[d.tile] = d.kind;
         brick_rewardGo_Dic[d.tile] = prop;
         prop->transform()->SetPosition(
             Go_bricks[static_cast<size_t>(d.tile)]->transform()->position());
         prop->SetActive(true);
-        ++index;
     }
 
     // Tile 0 keeps the start tile's own look.

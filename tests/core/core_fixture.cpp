@@ -81,8 +81,8 @@ void CoreFixture::SaveRecord(const PlayerInfo& record) {
 
 void CoreFixture::Build(int frames) {
     plat::Services services;
-    services.clock = &clock;
-    services.random = &random;
+    services.clock = withClock ? &clock : nullptr;
+    services.random = withRandom ? &random : nullptr;
     services.mixer = &mixer;
     services.dataFolder = folder.get();
     scene.reset();

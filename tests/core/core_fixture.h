@@ -48,6 +48,9 @@ class CoreFixture : public ::testing::Test {
     std::filesystem::path dir_;
     plat::LocalClockFake clock{StartTime()};
     plat::Random random{7};
+    // Build leaves a service out of the scene when its flag is cleared.
+    bool withClock = true;
+    bool withRandom = true;
     plat::MixerSilent mixer;
     std::unique_ptr<plat::PhysicsWorldBullet> physics;
     std::unique_ptr<plat::DataFolder> folder;

@@ -212,5 +212,25 @@ TEST_F(StartupTest, WithoutATuningTableTheGameDoesNotStart) {
     EXPECT_FALSE(std::filesystem::exists(SavePath()));
 }
 
+// A service the rules need is checked once, at start-up: without it the game does not start
+// (no fallback, no crash later in a roll).
+TEST_F(StartupTest, WithoutTheClockOrTheRandomSourceTheGameDoesNotStart) {
+    for (bool clockMissing : {true, false}) {
+        withClock = !clockMissing;
+        withRandom = clockMissing;
+        Build(3);
+        ASSERT_NE(gm, nullptr);
+        EXPECT_FALSE(gm->Ready()) << clockMissing;
+        EXPECT_EQ(CountLog("error: GameManager: the scene has no clock or random source; the "
+                           "game cannot start"),
+                  1)
+            << clockMissing;
+        log_.clear();
+        EXPECT_TRUE(PanelManager::Instance->PanelStack.empty());
+        scene->BroadcastQuit();
+        EXPECT_FALSE(std::filesystem::exists(SavePath()));
+    }
+}
+
 }  // namespace
 }  // namespace coretest
