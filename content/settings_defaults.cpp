@@ -16,16 +16,16 @@ std::string_view SettingsDefaultsJson() {
   "TOKEN_stage_end": {"type": "string", "pattern": "[0-9a-z]{6}", "default": "se6t1w"},
   "TOKEN_deeplink": {"type": "string", "pattern": "[0-9a-z]{6}", "default": "dl2h5j"},
   "TOKEN_packb": {"type": "string", "pattern": "[0-9a-z]{6}", "default": "pb9q4z"},
-  "app_name": {"type": "string", "pattern": "[^\\x00-\\x1f\\x7f]{1,100}", "default": "R208_pawn5"},
-  "install_check_url": {"type": "string", "pattern": "https?://[^\\s?#]+",
+  "app_name": {"type": "string", "max": 100, "pattern": "[^\\x00-\\x1f\\x7f]{1,100}", "default": "R208_pawn5"},
+  "install_check_url": {"type": "string", "max": 2048, "pattern": "https?://[^\\s?#]+",
                         "default": "https://install-check.pawnroll.invalid/check"},
-  "collector_url": {"type": "string", "pattern": "(https?://[^\\s#]+)?", "default": ""},
+  "collector_url": {"type": "string", "max": 2048, "pattern": "(https?://[^\\s#]+)?", "default": ""},
   "collector_queue_max_events": {"type": "int", "min": 1, "max": 1000000, "default": 10000},
   "collector_queue_max_bytes": {"type": "int", "min": 4096, "max": 1000000000,
                                 "default": 10485760},
-  "store_url": {"type": "string", "pattern": "https?://[^\\s?#]+",
+  "store_url": {"type": "string", "max": 2048, "pattern": "https?://[^\\s?#]+",
                 "default": "https://store.pawnroll.invalid/app-details"},
-  "package_id": {"type": "string", "pattern": "[A-Za-z][A-Za-z0-9_]*(\\.[A-Za-z][A-Za-z0-9_]*)+",
+  "package_id": {"type": "string", "max": 255, "pattern": "[A-Za-z][A-Za-z0-9_]*(\\.[A-Za-z][A-Za-z0-9_]*)+",
                  "default": "com.pawnroll.game"},
   "http_connect_timeout_seconds": {"type": "double", "min": 0.1, "max": 600, "default": 10},
   "http_total_timeout_seconds": {"type": "double", "min": 0.1, "max": 3600, "default": 30},
@@ -41,13 +41,17 @@ std::string_view SettingsDefaultsJson() {
     return kJson;
 }
 
-plat::Settings DefaultSettings() {
-    std::string error;
-    auto settings = plat::Settings::FromDefaults(SettingsDefaultsJson(), &error);
-    if (!settings) {
-        // Only a broken build gets here; the settings tests load this document.
-        std::fprintf(stderr, "%s\n", error.c_str());
-        std::abort();
-    }
-    return *settings;
+const plat::Settings& DefaultSettings() {
+    // Built once per process: every session of an autoplay run starts from a copy.
+    static const plat::Settings defaults = [] {
+        std::string error;
+        auto settings = plat::Settings::FromDefaults(SettingsDefaultsJson(), &error);
+        if (!settings) {
+            // Only a broken build gets here; the settings tests load this document.
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::abort();
+        }
+        return *std::move(settings);
+    }();
+    return defaults;
 }

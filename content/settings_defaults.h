@@ -5,5 +5,6 @@
 #include "platform/settings.h"
 
 std::string_view SettingsDefaultsJson();
-// The defaults alone; the app layers settings.json and --set on top.
-plat::Settings DefaultSettings();
+// The defaults alone, built once; the app copies them and layers settings.json and --set on
+// top.
+const plat::Settings& DefaultSettings();

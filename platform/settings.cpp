@@ -2,10 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -112,11 +110,10 @@ std::optional<Settings> Settings::FromDefaults(std::string_view defaults_json, s
         if (desc.contains("min")) key.min = desc["min"].get<double>();
         if (desc.contains("max")) key.max = desc["max"].get<double>();
         if (!key.pattern.empty()) {
-            try {
-                std::regex check(key.pattern);
-            } catch (const std::regex_error&) {
-                return fail(name + " has a bad pattern");
-            }
+            std::string why;
+            auto compiled = TextPattern::Compile(key.pattern, &why);
+            if (!compiled) return fail(name + " has a bad pattern: " + why);
+            key.matcher = std::make_shared<const TextPattern>(std::move(*compiled));
         }
         if (!desc.contains("default")) return fail(name + " has no default");
         auto text = JsonToText(desc["default"], key.type);
@@ -137,13 +134,15 @@ bool Settings::Check(const std::string& name, const Key& key,
     if (!value) return key.nullable ? true : fail("must be given (it cannot be null)");
     const std::string& v = *value;
     switch (key.type) {
-        case Type::String:
-            if (!key.pattern.empty() && !std::regex_match(v, std::regex(key.pattern)))
+        case Type::String: {
+            // The length first: nothing looks at a value longer than its key takes.
+            const size_t cap = key.max ? size_t(*key.max) : kMaxTextLength;
+            if (v.size() > cap)
+                return fail("the value is longer than " + std::to_string(cap) + " characters");
+            if (key.matcher && !key.matcher->Matches(v))
                 return fail("the value does not have the expected form " + key.pattern);
-            if (key.max && static_cast<double>(v.size()) > *key.max)
-                return fail("the value is longer than " + std::to_string(int(*key.max)) +
-                            " characters");
             return true;
+        }
         case Type::Bool:
             return ParseBool(v) ? true : fail("must be true or false");
         case Type::Int:

@@ -5,10 +5,13 @@
 // Values are never put into messages: they may be tokens.
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/text_pattern.h"
 
 namespace plat {
 
@@ -16,6 +19,8 @@ class Settings {
   public:
     // A settings file is a few kilobytes; a bigger one is refused, not read.
     static constexpr size_t kMaxFileBytes = 256 * 1024;
+    // Longest text of a string key without a "max" of its own.
+    static constexpr size_t kMaxTextLength = 2048;
 
     enum class Type { String, Int, Bool, Double };
 
@@ -51,7 +56,8 @@ class Settings {
     struct Key {
         Type type = Type::String;
         bool nullable = false;
-        std::string pattern;  // whole-value regular expression, for strings
+        std::string pattern;                         // whole-value pattern, for strings
+        std::shared_ptr<const TextPattern> matcher;  // compiled once, shared by copies
         std::optional<double> min, max;
         std::optional<std::string> value;
     };

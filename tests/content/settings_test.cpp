@@ -94,6 +94,29 @@ TEST(Settings, BadValuesAreRefusedWithoutShowingThem) {
     }
 }
 
+TEST(Settings, OverlongTextsAreRefusedBeforeTheyAreLookedAt) {
+    // 30,000 characters overflowed the stack in the pattern check.
+    for (size_t length : {30'000, 200'000}) {
+        for (const std::string& key : DefaultSettings().Keys()) {
+            plat::Settings s = DefaultSettings();
+            if (s.TypeOf(key) != plat::Settings::Type::String) continue;
+            const std::string value = "https://h/" + std::string(length, 'a');
+            std::string error;
+            EXPECT_FALSE(s.ApplyOverride(key + "=" + value, &error)) << key;
+            EXPECT_NE(error.find("longer than"), std::string::npos) << key << ": " << error;
+            const std::string file = "{\"" + key + "\": \"" + value + "\"}";
+            EXPECT_FALSE(s.ApplyJson(file, "settings.json", nullptr, &error)) << key;
+            EXPECT_NE(error.find("longer than"), std::string::npos) << key << ": " << error;
+        }
+    }
+    // Up to its cap an address is fine.
+    plat::Settings s = DefaultSettings();
+    std::string error;
+    const std::string longest = "https://h/" + std::string(2048 - 10, 'a');
+    EXPECT_TRUE(s.ApplyOverride("collector_url=" + longest, &error)) << error;
+    EXPECT_FALSE(s.ApplyOverride("collector_url=" + longest + "a", &error));
+}
+
 TEST(Settings, ABadFileChangesNothing) {
     const std::string files[] = {
         R"({"APP_KEY": "0a1b2c3d", "ad_load_seconds": "soon"})",
