@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "content/main_scene.h"
 #include "core/config.h"
@@ -193,6 +194,24 @@ TEST_F(StartupTest, AFailedSaveIsLoggedAndTriedAgainAtTheNextPause) {
     SaveFile::Loaded loaded = SaveFile::Load(SavePath(), FreshRecord(), clock.Now());
     ASSERT_EQ(loaded.outcome, SaveFile::Outcome::Record);
     EXPECT_EQ(loaded.record.step, 6);
+}
+
+TEST_F(StartupTest, TheStartRemovesTemporariesOfInterruptedSavesOnly) {
+    PlayerInfo saved = FreshRecord();
+    saved.gold = 77;
+    SaveRecord(saved);
+    const std::vector<std::string> leftovers = {"data.tmp-Ab12Cd", "data.tmp-zzzzzz"};
+    const std::vector<std::string> others = {"data.tmp-short", "notes.tmp-abcdef", "data.tmp"};
+    for (const auto& name : leftovers)
+        std::ofstream(dir_ / name) << "half a save";
+    for (const auto& name : others)
+        std::ofstream(dir_ / name) << "not ours";
+    Build(1);
+    EXPECT_EQ(Record().gold, 77);
+    for (const auto& name : leftovers)
+        EXPECT_FALSE(std::filesystem::exists(dir_ / name)) << name;
+    for (const auto& name : others)
+        EXPECT_TRUE(std::filesystem::exists(dir_ / name)) << name;
 }
 
 TEST_F(StartupTest, WithoutATuningTableTheGameDoesNotStart) {
