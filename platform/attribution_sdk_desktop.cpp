@@ -42,6 +42,8 @@ bool AppendLine(const std::filesystem::path& path, const std::string& line, std:
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (!ok) *error = "not a regular file";
+    // An older build left it readable by all; it holds deep-link contents.
+    if (ok && (st.st_mode & 0777) != 0600) ::fchmod(fd, 0600);
     std::string out = line + '\n';
     for (size_t done = 0; ok && done < out.size();) {
         ssize_t n = ::write(fd, out.data() + done, out.size() - done);

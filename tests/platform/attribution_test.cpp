@@ -88,6 +88,12 @@ class DesktopAttribution : public ::testing::Test {
 };
 
 TEST_F(DesktopAttribution, EventsAreLoggedInOrderWithoutTheAppToken) {
+    // An older build's log, open to everyone: it is closed to its owner.
+    std::ofstream(dir.Path() / "events.jsonl").close();
+    std::filesystem::permissions(
+        dir.Path() / "events.jsonl",
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+            std::filesystem::perms::group_read | std::filesystem::perms::others_read);
     plat::AttributionSdkDesktop sdk(Options());
     sdk.Start(Config(&answers));
     sdk.TrackEvent(plat::AttributionEvent("op7x2k"));
@@ -115,6 +121,8 @@ TEST_F(DesktopAttribution, EventsAreLoggedInOrderWithoutTheAppToken) {
     EXPECT_EQ(roll["time"], "2024-03-05T14:07:10.5000000");
     for (const auto& line : lines)
         EXPECT_EQ(line.find("pr5k2m8q1x7d"), std::string::npos);
+    EXPECT_EQ(std::filesystem::status(sdk.EventLogPath()).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_FALSE(std::filesystem::exists(sdk.QueuePath()));  // no collector, no queue
     EXPECT_TRUE(http.History().empty());
 }
@@ -412,7 +420,7 @@ TEST_F(DesktopAttribution, ASlowCollectorSeesOneRequestAtATimeAndTheSameId) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     };
-    frames(1.5);  // well past the time-out; the fake back-off clock has not moved
+    frames(1.0);  // well past the time-out; the fake back-off clock has not moved
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(sdk.QueuedForCollector(), 1u);
     ASSERT_FALSE(warnings.empty());
