@@ -6,7 +6,7 @@
 
 #include "content/settings_defaults.h"
 #include "platform/settings.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

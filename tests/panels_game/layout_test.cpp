@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
-#include "app/driver.h"
-#include "engine/game_object.h"
 #include "engine/scene.h"
 #include "panels/panel_manager.h"
 #include "panels/panel_reward.h"
 #include "tests/panels_game/panels_fixture.h"
+#include "tests/support/tap_targets.h"
 
 namespace panelstest {
 namespace {
@@ -24,29 +21,11 @@ class Layout : public PanelsFixture {
     }
     void CheckTargets(const std::string& look) {
         SCOPED_TRACE(look);
-        std::vector<eng::GameObject*> targets;
-        for (eng::Button* b : Find("Canvas")->GetComponentsInChildren<eng::Button>())
-            if (app::Driver::WhyNotTappable(b->gameObject()).empty())
-                targets.push_back(b->gameObject());
-        EXPECT_FALSE(targets.empty());
-        for (size_t i = 0; i < targets.size(); ++i) {
-            const eng::CanvasRect r = eng::RectOf(targets[i]->transform());
-            const std::string name = targets[i]->Path();
-            EXPECT_GE(r.x0, 0) << name;
-            EXPECT_LE(r.x1, eng::kCanvasWidth) << name;
-            EXPECT_GE(r.y0, 0) << name;
-            EXPECT_LE(r.y1, eng::kCanvasHeight) << name;
-            EXPECT_GE(std::min(r.x1 - r.x0, r.y1 - r.y0), 100) << name;
-            for (size_t j = i + 1; j < targets.size(); ++j) {
-                const eng::CanvasRect o = eng::RectOf(targets[j]->transform());
-                const bool apart = r.x1 <= o.x0 || o.x1 <= r.x0 || r.y1 <= o.y0 || o.y1 <= r.y0;
-                EXPECT_TRUE(apart) << name << " overlaps " << targets[j]->Path();
-            }
-        }
+        testsupport::CheckTapTargets(Find("Canvas"));
     }
 };
 
-TEST_F(Layout, TapTargetsAreOnScreenThumbSizedAndApart) {
+TEST_F(Layout, HudRewardAndDialogTapTargetsAreOnScreenThumbSizedAndApart) {
     CheckTargets("HUD");
     struct Look {
         RewardType type;

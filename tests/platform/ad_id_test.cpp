@@ -5,7 +5,7 @@
 
 #include "platform/ad_id_desktop.h"
 #include "platform/ad_id_scripted.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/http_client_curl.h"
 #include "platform/http_client_scripted.h"
 #include "tests/platform/loopback_http_server.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "platform/bounded_file.h"
 #include "platform/data_folder.h"
 #include "platform/settings.h"
-#include "tests/platform/special_files.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/support/special_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 

@@ -4,8 +4,8 @@
 #include "engine/log.h"
 #include "platform/ad_id_desktop.h"
 #include "platform/settings.h"
-#include "tests/platform/special_files.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/support/special_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
