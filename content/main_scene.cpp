@@ -156,10 +156,14 @@ void BuildCanvas(eng::Scene& scene, GameManager& gm, PanelManager& pm) {
 
 eng::GameObject* BuildObjects(eng::Scene& scene, GameManager*& gmOut) {
     eng::GameObject* camera = scene.CreateObject("Main Camera");
-    // Behind the die's start, looking down the board.
-    camera->transform()->SetLocalPosition({0.07f, 11.0f, -14.0f});
-    camera->transform()->SetLocalRotation(eng::Quat::Euler(42.0f, 0, 0));
-    camera->AddComponent<eng::Camera>()->fieldOfView = 50;
+    // Behind the die's start, looking down on the board: the whole loop and its props fit
+    // between the HUD's counters and its bonus label, 50 canvas units in from either side.
+    // The canvas keeps 9:16 in any window, so this framing holds at every window shape.
+    camera->transform()->SetLocalPosition({0.07f, 18.72f, -16.76f});
+    camera->transform()->SetLocalRotation(eng::Quat::Euler(52.0f, 0, 0));
+    auto* cam = camera->AddComponent<eng::Camera>();
+    cam->fieldOfView = 40;
+    cam->nearClip = 0.3f;  // depth precision for the far tiles
     scene.CreateObject("Directional Light")->AddComponent<eng::Light>();
 
     // Its peers first, so that each has set itself up before the controller's start-up uses it.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/text_rasterizer.h"
+#include "platform/view_matrix.h"
 
 namespace plat {
 
@@ -83,68 +84,6 @@ struct Gl {
         return true;
     }
 };
-
-// Column-major 4x4.
-struct Mat4 {
-    std::array<float, 16> m{};
-    static Mat4 Identity() {
-        Mat4 r;
-        r.m[0] = r.m[5] = r.m[10] = r.m[15] = 1;
-        return r;
-    }
-    static Mat4 From(const float* v) {
-        Mat4 r;
-        std::copy(v, v + 16, r.m.begin());
-        return r;
-    }
-    Mat4 operator*(const Mat4& o) const {
-        Mat4 r;
-        for (int c = 0; c < 4; ++c)
-            for (int row = 0; row < 4; ++row) {
-                float s = 0;
-                for (int k = 0; k < 4; ++k)
-                    s += m[k * 4 + row] * o.m[c * 4 + k];
-                r.m[c * 4 + row] = s;
-            }
-        return r;
-    }
-};
-
-Mat4 Perspective(float fovYDeg, float aspect, float n, float f) {
-    float t = 1.0f / std::tan(fovYDeg * 3.14159265f / 360.0f);
-    Mat4 r;
-    r.m[0] = t / aspect;
-    r.m[5] = t;
-    r.m[10] = (f + n) / (n - f);
-    r.m[11] = -1;
-    r.m[14] = 2 * f * n / (n - f);
-    return r;
-}
-
-// The camera looks along its +z; GL looks along -z, so the view also flips z.
-Mat4 View(Vec3 pos, Quat rot) {
-    Quat q = rot.Normalized();
-    Vec3 ax = q.Rotate({1, 0, 0}), ay = q.Rotate({0, 1, 0}), az = q.Rotate({0, 0, 1});
-    Mat4 r = Mat4::Identity();
-    const Vec3 rows[3] = {ax, ay, az * -1.0f};
-    for (int i = 0; i < 3; ++i) {
-        r.m[0 * 4 + i] = rows[i].x;
-        r.m[1 * 4 + i] = rows[i].y;
-        r.m[2 * 4 + i] = rows[i].z;
-        r.m[3 * 4 + i] = -rows[i].Dot(pos);
-    }
-    return r;
-}
-
-Mat4 Ortho(float w, float h) {
-    Mat4 r = Mat4::Identity();
-    r.m[0] = 2 / w;
-    r.m[5] = 2 / h;
-    r.m[10] = -1;
-    r.m[12] = -1;
-    r.m[13] = -1;
-    return r;
-}
 
 // ---- meshes -------------------------------------------------------------------------------
 
@@ -471,8 +410,10 @@ struct RendererGl::Impl {
 
     GLuint Link(const std::string& header, const char* vs, const char* fs,
                 const std::vector<const char*>& attribs, std::string* error) {
-        GLuint v = Compile(GL_VERTEX_SHADER, header + vs, error);
-        GLuint f = Compile(GL_FRAGMENT_SHADER, header + fs, error);
+        // Positions and depth need full precision: a medium-precision vertex stage (16-bit
+        // floats on many phones, and in Mesa) lets a tile's underside win the depth test.
+        GLuint v = Compile(GL_VERTEX_SHADER, header + "precision highp float;\n" + vs, error);
+        GLuint f = Compile(GL_FRAGMENT_SHADER, header + "precision mediump float;\n" + fs, error);
         if (!v || !f) return 0;
         GLuint p = gl.CreateProgram();
         gl.AttachShader(p, v);
@@ -849,7 +790,7 @@ bool RendererGl::Init(GlProcLoader loader, bool es, TextRasterizer* text, std::s
         if (error) *error = "GL function missing: " + missing;
         return false;
     }
-    std::string header = es ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
+    std::string header = es ? "#version 300 es\n" : "#version 330 core\n";
     d.meshProgram = d.Link(header, kMeshVs, kMeshFs, {"aPos", "aNormal", "aUv"}, error);
     d.flatProgram = d.Link(header, kFlatVs, kFlatFs, {"aPos", "aUv", "aColor"}, error);
     if (!d.meshProgram || !d.flatProgram) return false;
@@ -936,9 +877,7 @@ void RendererGl::Draw(const DrawList& list, int drawableWidth, int drawableHeigh
 
     if (list.hasCamera) {
         const DrawCamera& cam = list.camera;
-        Mat4 viewProj = Perspective(cam.fieldOfView, list.canvasWidth / list.canvasHeight,
-                                    cam.nearClip, cam.farClip) *
-                        View(cam.position, cam.rotation);
+        Mat4 viewProj = ViewProjection(cam, list.canvasWidth, list.canvasHeight);
         gl.Enable(GL_DEPTH_TEST);
         gl.DepthFunc(GL_LEQUAL);
         d.DrawMeshes(list, viewProj);
