@@ -434,6 +434,20 @@ TEST_F(DesktopAttribution, ASlowCollectorSeesOneRequestAtATimeAndTheSameId) {
     EXPECT_EQ(sdk.QueuedForCollector(), 0u);
 }
 
+// AddressSanitizer probes memory by writing to a pipe of its own, from any thread, so under it
+// a thread's write count says nothing about files.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kWritesCountFiles = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kWritesCountFiles = false;
+#else
+constexpr bool kWritesCountFiles = true;
+#endif
+#else
+constexpr bool kWritesCountFiles = true;
+#endif
+
 // Bytes this thread has handed to write() so far.
 uint64_t ThreadBytesWritten() {
     std::ifstream in("/proc/thread-self/io");
@@ -472,7 +486,9 @@ TEST_F(DesktopAttribution, FramesNeverWaitForTheDisk) {
             http.Answer(200, "");
             http.Poll();
         }
-        EXPECT_EQ(ThreadBytesWritten(), written);
+        if (kWritesCountFiles) {
+            EXPECT_EQ(ThreadBytesWritten(), written);
+        }
         EXPECT_EQ(sdk.QueuedForCollector(), 5u);
         {
             std::lock_guard<std::mutex> lock(mutex);
