@@ -29,8 +29,10 @@ struct Shot {
 };
 
 // A returning player's restart on `step`, drawn once the HUD is up in a window of w x h.
-bool RestartAndShoot(int step, int w, int h, int propTile, Shot& shot, std::string* error) {
-    std::filesystem::path data = std::string(PAWNROLL_BINARY_DIR) + "/board_look_data";
+// Each test has its own folder: ctest runs them side by side.
+bool RestartAndShoot(const std::string& name, int step, int w, int h, int propTile, Shot& shot,
+                     std::string* error) {
+    std::filesystem::path data = std::string(PAWNROLL_BINARY_DIR) + "/board_look_" + name;
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     PlayerInfo saved = PlayerInfo::NewRecord(*plat::DateTime::Parse(kNow), 50);
@@ -66,7 +68,7 @@ bool RestartAndShoot(int step, int w, int h, int propTile, Shot& shot, std::stri
         runner.Frame();
     for (int i = 0; i < 30; ++i)
         runner.Frame();  // the HUD fades in
-    std::string file = std::string(PAWNROLL_BINARY_DIR) + "/board_look.png";
+    std::string file = (data / "shot.png").string();
     bool ok = hudUp() && sdl->WriteScreenshot(file, error) && plat::LoadImageFile(file, shot.image);
     shot.list = sdl->drawList();
     runner.Quit();
@@ -114,7 +116,7 @@ TEST(BoardLook, EveryTileLitAndThePawnStandingAfterARestartOnEachStep) {
         const int propTile = step < 14 ? 20 : 6;
         Shot shot;
         std::string error;
-        if (!RestartAndShoot(step, 540, 960, propTile, shot, &error)) {
+        if (!RestartAndShoot("steps", step, 540, 960, propTile, shot, &error)) {
             if (step == 0) GTEST_SKIP() << error;
             FAIL() << error;
         }
@@ -171,7 +173,8 @@ TEST(BoardLook, TheBoardIsFramedInsideTheCanvasAndClearOfTheHud) {
         SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
         Shot shot;
         std::string error;
-        if (!RestartAndShoot(3, size[0], size[1], 20, shot, &error)) GTEST_SKIP() << error;
+        if (!RestartAndShoot("framing", 3, size[0], size[1], 20, shot, &error))
+            GTEST_SKIP() << error;
         float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
         for (const plat::MeshItem& m : shot.list.meshes) {
             std::vector<plat::Vec3> corners;
