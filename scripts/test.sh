@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the release build with warnings as
-# errors, then the sanitizer build's tests, then a minute of fuzzing of the save reader.
+# errors, then the sanitizer build's tests, then a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
