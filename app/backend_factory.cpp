@@ -7,6 +7,8 @@
 #include "app/backend_headless.h"
 #include "app/driver.h"
 #include "app/game_runner.h"
+#include "content/art_catalog.h"
+#include "content/content.h"
 #ifdef PAWNROLL_HAS_DESKTOP
 #include "app/backend_sdl.h"
 #endif
@@ -32,6 +34,7 @@ std::unique_ptr<Backend> MakeBackend(const AppOptions& options) {
         o.windowWidth = options.windowWidth;
         o.windowHeight = options.windowHeight;
         o.fixedFrames = options.drive;
+        o.iconFile = content::IconFile(content::ResourceDir());
         return std::make_unique<BackendSdl>(o);
     }
 #else

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/keys.h"
 #include "engine/render_list.h"
 #include "engine/time.h"
 #include "engine/ui.h"
@@ -39,6 +40,7 @@ bool BackendSdl::Init(std::string* error) {
     wo.width = options_.windowWidth;
     wo.height = options_.windowHeight;
     wo.vsync = options_.vsync && !options_.fixedFrames;
+    wo.iconFile = options_.iconFile;
     if (!window_->Open(wo, error)) return false;
     text_ = std::make_unique<plat::TextTtfSdl>(options_.fontFile, options_.cjkFontFile);
     renderer_ = std::make_unique<plat::RendererGl>();
@@ -101,6 +103,17 @@ void BackendSdl::Handle(const plat::WindowEvent& e) {
                 break;
             }
             scene->Post([scene, p] { eng::TapAt(*scene, p); });
+            break;
+        }
+        case K::Back:
+        case K::Confirm: {
+            if (!scene) break;
+            // An ad on screen keeps the keys: back closes it once its close button is up.
+            if (plat::AdNetworkSimulated* ads = simulatedAds_; ads && ads->Overlay()) {
+                if (e.kind == K::Back) scene->Post([ads] { ads->TapClose(); });
+                break;
+            }
+            PressKey(*scene, e.kind == K::Back ? Key::Back : Key::Confirm);
             break;
         }
     }

@@ -27,6 +27,7 @@ struct BackendSdlOptions {
     bool vsync = true;
     std::string fontFile;     // Latin text; empty: DejaVu Sans from the system
     std::string cjkFontFile;  // glyphs the first font lacks; empty: a system CJK font
+    std::string iconFile;     // the window's icon (PNG)
     // Every frame lasts exactly 1/60 s and nothing waits for the clock (the driver), so a
     // driven window game runs as the headless one does.
     bool fixedFrames = false;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/image_io.h"
+
 namespace plat {
 
 namespace {
@@ -73,9 +75,22 @@ bool WindowSdl::Open(const WindowOptions& options, std::string* error) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    // Smaller than this the HUD's text stops being readable.
+    SDL_SetWindowMinimumSize(window_, options.minWidth, options.minHeight);
+    SetIcon(options.iconFile);
     vsync_ = options.vsync && !offscreen_ && SDL_GL_SetSwapInterval(1) == 0;
     if (!vsync_) SDL_GL_SetSwapInterval(0);
     return true;
+}
+
+void WindowSdl::SetIcon(const std::string& file) {
+    ImageRgba icon;
+    if (!window_ || file.empty() || !LoadImageFile(file, icon)) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon.pixels.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
 }
 
 void WindowSdl::Poll(std::vector<WindowEvent>& out) {
@@ -116,6 +131,22 @@ void WindowSdl::Poll(std::vector<WindowEvent>& out) {
             case SDL_FINGERUP:
                 release(e.tfinger.x * static_cast<float>(width()),
                         e.tfinger.y * static_cast<float>(height()));
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                switch (e.key.keysym.sym) {
+                    case SDLK_ESCAPE:
+                    case SDLK_AC_BACK:
+                        out.push_back({WindowEvent::Kind::Back, 0, 0});
+                        break;
+                    case SDLK_SPACE:
+                    case SDLK_RETURN:
+                    case SDLK_KP_ENTER:
+                        out.push_back({WindowEvent::Kind::Confirm, 0, 0});
+                        break;
+                    default:
+                        break;
+                }
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
                 pause(true);

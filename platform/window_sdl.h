@@ -12,7 +12,8 @@ struct SDL_Window;
 namespace plat {
 
 struct WindowEvent {
-    enum class Kind { Tap, Close, Pause, Resume };
+    // Back: Esc or the Android back action; Confirm: space or Enter.
+    enum class Kind { Tap, Close, Pause, Resume, Back, Confirm };
     Kind kind = Kind::Tap;
     float x = 0, y = 0;  // window pixels from the top left (Tap)
 };
@@ -21,6 +22,8 @@ struct WindowOptions {
     int width = 540, height = 960;
     std::string title = "Pawnroll";
     bool vsync = true;
+    std::string iconFile;  // PNG; empty or unreadable: the system's default icon
+    int minWidth = 270, minHeight = 480;
 };
 
 class WindowSdl {
@@ -34,6 +37,7 @@ class WindowSdl {
     // Pumps the event queue; appends what happened since the last call.
     void Poll(std::vector<WindowEvent>& out);
     void Swap();
+    void SetIcon(const std::string& file);
 
     int width() const;  // window size (input coordinates)
     int height() const;

@@ -31,8 +31,9 @@ class Smoke : public ::testing::Test {
     void SetUp() override {
         desktop_test::UseHeadlessDevices();
         std::string error;
-        backend =
-            std::make_unique<app::BackendSdl>(app::BackendSdlOptions{540, 960, false, "", ""});
+        app::BackendSdlOptions options;
+        options.vsync = false;
+        backend = std::make_unique<app::BackendSdl>(options);
         if (!backend->Init(&error)) GTEST_SKIP() << "no window here: " << error;
         plat::Services services;
         services.mixer = backend->GetMixer();
