@@ -1,5 +1,7 @@
 #include "platform/ad_id_desktop.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <random>
 
@@ -66,6 +68,10 @@ AdIdAnswer AdIdProviderDesktop::LoadOrCreate(const std::filesystem::path& file) 
         while (!stored.empty() && std::isspace(static_cast<unsigned char>(stored.back())))
             stored.pop_back();
         if (IsUuid(stored)) {
+            // An older build left it readable by everyone.
+            struct stat st {};
+            if (::stat(file.c_str(), &st) == 0 && (st.st_mode & 077) != 0)
+                ::chmod(file.c_str(), 0600);
             answer.id = stored;
             return answer;
         }

@@ -45,6 +45,16 @@ TEST(DesktopAdId, AVersion4UuidKeptForTheInstall) {
     EXPECT_EQ(Ask(repaired)->id, fresh);
 }
 
+TEST(DesktopAdId, AnOlderWorldReadableFileBecomesPrivate) {
+    testsupport::TempDir dir;
+    const std::string id = "0f1e2d3c-4b5a-4978-8a6b-5c4d3e2f1a0b";
+    std::ofstream(dir.Path() / "adid") << id << "\n";
+    std::filesystem::permissions(dir.Path() / "adid", std::filesystem::perms(0644));
+    EXPECT_EQ(plat::AdIdProviderDesktop::LoadOrCreate(dir.Path() / "adid").id, id);
+    EXPECT_EQ(std::filesystem::status(dir.Path() / "adid").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 TEST(DesktopAdId, TheSettingWinsEvenWhenEmpty) {
     testsupport::TempDir dir;
     for (std::string given : {"a&b=c", ""}) {
