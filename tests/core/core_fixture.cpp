@@ -95,22 +95,8 @@ void CoreFixture::Build(int frames) {
     Frames(frames);
 }
 
-void CoreFixture::Frames(int n) {
-    for (int i = 0; i < n; ++i)
-        scene->Step(1.0 / 60);
-}
-
-std::vector<std::string> CoreFixture::TakeLog() {
-    for (auto& line : eng::Log::TakeLines())
-        log_.push_back(line);
-    return log_;
-}
-
-int CoreFixture::CountLog(const std::string& line) {
-    int n = 0;
-    for (const auto& l : TakeLog())
-        n += l == line;
-    return n;
+void CoreFixture::StepFrame() {
+    scene->Step(1.0 / 60);
 }
 
 std::vector<std::string> CoreFixture::Stack() const {

@@ -16,6 +16,7 @@
 #include "platform/mixer_silent.h"
 #include "platform/physics_bullet.h"
 #include "platform/random.h"
+#include "tests/support/game_fixture.h"
 
 namespace coretest {
 
@@ -25,7 +26,7 @@ inline plat::DateTime StartTime() {
     return At(2026, 3, 10, 12);
 }
 
-class CoreFixture : public ::testing::Test {
+class CoreFixture : public testsupport::GameFixture {
   protected:
     CoreFixture();
     ~CoreFixture() override;
@@ -37,9 +38,7 @@ class CoreFixture : public ::testing::Test {
     // Builds the main scene (creation hooks run); `frames` frames follow. `main` is none when
     // start-up was refused.
     void Build(int frames = 1);
-    void Frames(int n);
-    std::vector<std::string> TakeLog();
-    int CountLog(const std::string& line);
+    void StepFrame() override;
     std::filesystem::path SavePath() const { return dir_ / "data"; }
     PlayerInfo& Record() { return gm->Player(); }
     // Names of the panels on the stack, bottom first (the objects' names).
@@ -57,7 +56,6 @@ class CoreFixture : public ::testing::Test {
     std::unique_ptr<eng::Scene> scene;
     eng::GameObject* main = nullptr;
     GameManager* gm = nullptr;
-    std::vector<std::string> log_;
 };
 
 }  // namespace coretest

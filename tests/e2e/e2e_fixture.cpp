@@ -108,11 +108,11 @@ Json E2eFixture::Ask(const Json& request) {
 
 Json E2eFixture::State() {
     Json s = Ask({{"cmd", "state"}});
-    TakeLog(s);
+    KeepLog(s);
     return s;
 }
 
-void E2eFixture::TakeLog(const Json& state) {
+void E2eFixture::KeepLog(const Json& state) {
     if (state.contains("log"))
         for (const auto& line : state["log"])
             log_.push_back(line.get<std::string>());
@@ -153,8 +153,8 @@ Json E2eFixture::Events() {
     return Ask({{"cmd", "events"}})["events"];
 }
 
-void E2eFixture::Frames(long n) {
-    Ask({{"cmd", "frames"}, {"n", n}});
+void E2eFixture::StepFrame() {
+    driver->AdvanceFrames(1);
 }
 
 void E2eFixture::Wait(double realSeconds) {
@@ -162,10 +162,7 @@ void E2eFixture::Wait(double realSeconds) {
 }
 
 void E2eFixture::Until(const std::function<bool()>& done, long limit, const std::string& what) {
-    for (long n = 0; n <= limit; ++n) {
-        if (done()) return;
-        driver->AdvanceFrames(1);
-    }
+    if (FramesUntil(done, static_cast<int>(limit)) >= 0) return;
     ADD_FAILURE() << "no " << what << " after " << limit << " frames; panels " << Json(Stack());
 }
 
@@ -201,7 +198,7 @@ int E2eFixture::RollUntilLanding(Kind kind, int maxRolls) {
 }
 
 Strings E2eFixture::Errors() {
-    if (driver) TakeLog(Ask({{"cmd", "state"}}));
+    if (driver) KeepLog(Ask({{"cmd", "state"}}));
     if (player_) {
         const Strings& lines = player_->LogLines();
         for (size_t i = playerLogSeen_; i < lines.size(); ++i)

@@ -21,6 +21,7 @@
 #include "core/game_manager.h"
 #include "core/player_info.h"
 #include "platform/date_time.h"
+#include "tests/support/game_fixture.h"
 
 namespace e2e {
 
@@ -36,7 +37,7 @@ struct Launch {
     std::vector<std::string> sets;
 };
 
-class E2eFixture : public ::testing::Test {
+class E2eFixture : public testsupport::GameFixture {
   protected:
     void SetUp() override;
     void TearDown() override;
@@ -82,7 +83,7 @@ class E2eFixture : public ::testing::Test {
     // Tracked events since the start, by constant name ("TOKEN_ad"), with their parameters.
     Json Events();
 
-    void Frames(long n);
+    void StepFrame() override;
     void Wait(double realSeconds);
     // Frames until `done`; fails the test after `limit` frames.
     void Until(const std::function<bool()>& done, long limit, const std::string& what);
@@ -107,10 +108,9 @@ class E2eFixture : public ::testing::Test {
     app::AutoplayReport report;
 
   private:
-    void TakeLog(const Json& state);
+    void KeepLog(const Json& state);
     std::unique_ptr<app::Autoplayer> player_;
     size_t playerLogSeen_ = 0;
-    Strings log_;
 };
 
 }  // namespace e2e

@@ -53,16 +53,8 @@ void PanelsFixture::TearDown() {
     std::filesystem::remove_all(dir, ec);
 }
 
-void PanelsFixture::Frames(int n) {
-    driver->AdvanceFrames(n);
-}
-
-int PanelsFixture::FramesUntil(const std::function<bool()>& done, int limit) {
-    for (int n = 0; n <= limit; ++n) {
-        if (done()) return n;
-        Frames(1);
-    }
-    return -1;
+void PanelsFixture::StepFrame() {
+    driver->AdvanceFrames(1);
 }
 
 int PanelsFixture::RunLoading() {
@@ -152,12 +144,6 @@ bool PanelsFixture::SoundPlayed(const std::string& clip) const {
     for (eng::AudioSource* s : AudioManager::Instance->allAudio)
         if (s->isPlaying() && s->clip && s->clip->name == clip) return true;
     return false;
-}
-
-std::vector<std::string> PanelsFixture::TakeLog() {
-    for (auto& line : eng::Log::TakeLines())
-        log_.push_back(line);
-    return log_;
 }
 
 }  // namespace panelstest

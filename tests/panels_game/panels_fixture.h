@@ -18,12 +18,13 @@
 #include "engine/ui.h"
 #include "platform/ad_network_scripted.h"
 #include "shared/reward_type.h"
+#include "tests/support/game_fixture.h"
 
 namespace panelstest {
 
 using Json = nlohmann::ordered_json;
 
-class PanelsFixture : public ::testing::Test {
+class PanelsFixture : public testsupport::GameFixture {
   protected:
     void SetUp() override;
     void TearDown() override;
@@ -32,9 +33,7 @@ class PanelsFixture : public ::testing::Test {
     int RunLoading();
     // Loading, then the welcome gift opened and collected: the board is free to roll.
     void StartPlaying();
-    void Frames(int n);
-    // Frames until `done` holds or `limit` frames have run; the frames it took, or -1.
-    int FramesUntil(const std::function<bool()>& done, int limit = 2000);
+    void StepFrame() override;
 
     // A tap on the object at `path` (under Canvas/panelRoot/ when it does not start there).
     void Tap(const std::string& path);
@@ -61,8 +60,6 @@ class PanelsFixture : public ::testing::Test {
     bool SoundPlayed(const std::string& clip) const;
     // The driver's `state`; its log lines are kept for TakeLog.
     Json State();
-    // Error-log lines so far.
-    std::vector<std::string> TakeLog();
 
     GameManager& gm() const { return *GameManager::Instance; }
     PlayerInfo& record() const { return GameManager::Instance->Player(); }
@@ -72,7 +69,6 @@ class PanelsFixture : public ::testing::Test {
     std::unique_ptr<app::GameRunner> runner;
     std::unique_ptr<app::Driver> driver;
     std::vector<std::string> calls_;
-    std::vector<std::string> log_;
 };
 
 }  // namespace panelstest

@@ -125,7 +125,7 @@ TEST_F(InstallCheckTest, AYesThatArrivesAfterLoadingEndedChangesNothing) {
     });
     BootAgainst(server.Url("/check"));
     AnswerAdId("id");
-    ASSERT_TRUE(FramesUntil([&] { return !server.Requests().empty(); }));
+    ASSERT_TRUE(FramesWithin([&] { return !server.Requests().empty(); }));
     gm->loadEnd = true;
     release = true;
     ASSERT_TRUE(CheckSettled());

@@ -32,6 +32,7 @@
 #include "platform/ad_id_scripted.h"
 #include "platform/attribution_sdk_scripted.h"
 #include "platform/deep_link_plugin.h"
+#include "tests/support/game_fixture.h"
 
 namespace trackingtest {
 
@@ -50,7 +51,7 @@ inline std::ostream& operator<<(std::ostream& os, const Event& e) {
     return os << ")";
 }
 
-class TrackingFixture : public ::testing::Test {
+class TrackingFixture : public testsupport::GameFixture {
   protected:
     void SetUp() override {
         eng::Log::Reset();
@@ -100,12 +101,9 @@ class TrackingFixture : public ::testing::Test {
         Frames(1);
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            runner->Frame();
-    }
+    void StepFrame() override { runner->Frame(); }
     // Frames until `done` holds, for at most `seconds` of real time (HTTP runs in real time).
-    bool FramesUntil(const std::function<bool()>& done, double seconds = 10) {
+    bool FramesWithin(const std::function<bool()>& done, double seconds = 10) {
         auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;
@@ -115,7 +113,7 @@ class TrackingFixture : public ::testing::Test {
         return true;
     }
     bool CheckSettled(double seconds = 10) {
-        return FramesUntil(
+        return FramesWithin(
             [this] {
                 auto o = logger->checkOutcome();
                 return o != AttributionLogger::CheckOutcome::WaitingForIfa &&
