@@ -1,5 +1,6 @@
 #include "app/driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -40,6 +41,69 @@ std::string Text(const Json& req, const char* key, std::string& out) {
         return std::string("missing text \"") + key + "\"";
     out = req[key].get<std::string>();
     return {};
+}
+
+// An error answer; every answer is valid JSON, whatever bytes the request held, and short
+// whatever a command quoted of it.
+std::string ErrorAnswer(const std::string& error) {
+    return Json{{"ok", false}, {"error", Driver::Excerpt(error, 400)}}.dump(
+        -1, ' ', false, Json::error_handler_t::replace);
+}
+
+// How deep brackets nest outside strings, counted before parsing so that a line of a
+// million '[' costs nothing.
+int NestingDepth(std::string_view line) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : line) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// The parser's reason without its copy of the offending token (which may be the whole line),
+// and a short excerpt of the request where it stopped.
+std::string ParseErrorText(const std::string& line, const Json::parse_error& e) {
+    std::string reason = e.what();
+    if (size_t cut = reason.find("; last read:"); cut != std::string::npos) reason.resize(cut);
+    const size_t at = e.byte > 0 ? std::min<size_t>(e.byte - 1, line.size()) : 0;
+    const size_t from = at > 20 ? at - 20 : 0;
+    return "not JSON: " + reason + "; near \"" +
+           Driver::Excerpt(std::string_view(line).substr(from), 40) + "\"";
+}
+
+// One line of at most Driver::kMaxLineBytes; the rest of a longer line is read and dropped.
+// False at the end of input.
+bool ReadLine(std::istream& in, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buf = in.rdbuf();
+    if (!buf || !in.good()) return false;
+    for (;;) {
+        const int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return !line.empty() || tooLong;
+        }
+        if (c == '\n') return true;
+        if (line.size() < Driver::kMaxLineBytes)
+            line.push_back(static_cast<char>(c));
+        else
+            tooLong = true;
+    }
 }
 
 }  // namespace
@@ -90,7 +154,7 @@ Driver::Driver(GameRunner& runner) : runner_(runner) {
         eng::GameObject* go = Lookup(path, &err);
         if (!go) return err;
         if (std::string why = WhyNotTappable(go); !why.empty())
-            return "cannot tap " + path + ": " + why;
+            return "cannot tap " + Excerpt(path) + ": " + why;
         eng::Scene& scene = runner_.scene();
         eng::Vec2 at = eng::RectOf(go->transform()).Center();
         // Taps are input: delivered at the start of the next frame.
@@ -152,11 +216,11 @@ eng::GameObject* Driver::Lookup(const std::string& path, std::string* error) con
         auto all = scene.FindAllNamed(path);
         if (all.size() == 1) return all.front();
         if (all.size() > 1) {
-            *error = "more than one object is named " + path + "; give its path";
+            *error = "more than one object is named " + Excerpt(path) + "; give its path";
             return nullptr;
         }
     }
-    *error = "no object at " + path;
+    *error = "no object at " + Excerpt(path);
     return nullptr;
 }
 
@@ -217,18 +281,20 @@ std::string Driver::WhyNotTappable(eng::GameObject* go) {
 }
 
 std::string Driver::Handle(const std::string& line) {
+    if (line.size() > kMaxLineBytes) return ErrorAnswer(TooLong());
+    if (NestingDepth(line) > kMaxDepth)
+        return ErrorAnswer("a request nests deeper than " + std::to_string(kMaxDepth) + " levels");
     Json req;
     try {
         req = Json::parse(line);
-    } catch (const std::exception& e) {
-        return Json{{"ok", false}, {"error", std::string("not JSON: ") + e.what()}}.dump();
+    } catch (const Json::parse_error& e) {
+        return ErrorAnswer(ParseErrorText(line, e));
     }
     if (!req.is_object() || !req.contains("cmd") || !req["cmd"].is_string())
-        return Json{{"ok", false}, {"error", "a request is an object with a text \"cmd\""}}.dump();
+        return ErrorAnswer("a request is an object with a text \"cmd\"");
     std::string cmd = req["cmd"].get<std::string>();
     auto it = commands_.find(cmd);
-    if (it == commands_.end())
-        return Json{{"ok", false}, {"error", "unknown command: " + cmd}}.dump();
+    if (it == commands_.end()) return ErrorAnswer("unknown command: " + Excerpt(cmd));
     Json out;
     out["ok"] = true;
     std::string error;
@@ -237,15 +303,38 @@ std::string Driver::Handle(const std::string& line) {
     } catch (const std::exception& e) {
         error = std::string("failed: ") + e.what();
     }
-    if (!error.empty()) return Json{{"ok", false}, {"error", error}}.dump();
+    if (!error.empty()) return ErrorAnswer(error);
     return out.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string Driver::Excerpt(std::string_view text, size_t max) {
+    if (text.size() <= max) return std::string(text);
+    // Cut before a continuation byte, so that a character is never split.
+    size_t end = max;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80)
+        --end;
+    return std::string(text.substr(0, end)) + "…";
+}
+
+std::string Driver::TooLong() {
+    return "a request line is at most " + std::to_string(kMaxLineBytes) +
+           " bytes (1 MiB); this one was skipped";
 }
 
 int Driver::Run(std::istream& in, std::ostream& out) {
     std::string line;
-    while (!finished_ && std::getline(in, line)) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        out << Handle(line) << '\n' << std::flush;
+    bool tooLong = false;
+    while (!finished_ && ReadLine(in, line, tooLong)) {
+        std::string answer;
+        if (tooLong)
+            answer = ErrorAnswer(TooLong());
+        else if (line.find_first_not_of(" \t\r") == std::string::npos)
+            continue;
+        else
+            answer = Handle(line);
+        out << answer << '\n' << std::flush;
+        // Nobody reads the answers any more: the same as the end of input.
+        if (!out) break;
     }
     if (!finished_) runner_.Quit();
     return 0;

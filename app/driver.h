@@ -6,6 +6,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace eng {
 class GameObject;
@@ -21,11 +23,16 @@ class Driver {
     // A command's handler: fills `out` (the "ok" field is added) or returns an error text.
     using Command = std::function<std::string(const Json& request, Json& out)>;
 
+    // Longer request lines are answered with an error and skipped; deeper ones refused.
+    static constexpr size_t kMaxLineBytes = size_t(1) << 20;
+    static constexpr int kMaxDepth = 64;
+
     explicit Driver(GameRunner& runner);
 
     // Handles one request line; returns the response line (without the newline).
     std::string Handle(const std::string& line);
-    // Reads requests until end of input or `quit`; returns the exit code.
+    // Reads requests until end of input, `quit`, or an output nobody reads; returns the
+    // exit code.
     int Run(std::istream& in, std::ostream& out);
     bool Finished() const { return finished_; }
 
@@ -42,7 +49,12 @@ class Driver {
 
     void AdvanceFrames(long long n);
 
+    // At most `max` bytes of a text from the request, for an error to quote.
+    static std::string Excerpt(std::string_view text, size_t max = 80);
+
   private:
+    static std::string TooLong();
+
     GameRunner& runner_;
     std::map<std::string, Command> commands_;
     std::vector<std::pair<std::string, std::function<Json()>>> state_;

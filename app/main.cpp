@@ -1,4 +1,5 @@
 // pawnroll: the window game, the headless demo, the automation driver, and `save` commands.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -14,6 +15,9 @@
 #include "engine/log.h"
 
 int main(int argc, char** argv) {
+    // A reader that goes away (`pawnroll --headless --drive | head`) must not kill the game
+    // before it saves: writes fail instead, and the driver takes that as the end of input.
+    std::signal(SIGPIPE, SIG_IGN);
     int exitCode = 0;
     auto options = app::ParseOptions(argc, argv, exitCode);
     if (!options) return exitCode;

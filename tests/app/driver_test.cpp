@@ -2,11 +2,14 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <streambuf>
 
 #include "app/backend_headless.h"
 #include "app/driver.h"
 #include "app/game_runner.h"
 #include "engine/log.h"
+#include "engine/time.h"
 #include "engine/ui.h"
 
 namespace {
@@ -124,6 +127,70 @@ TEST_F(DriverTest, FramesWaitClockAndFind) {
     EXPECT_FALSE(f["object"]["active"].get<bool>());
     EXPECT_FALSE(f["object"]["tappable"].get<bool>());
     EXPECT_EQ(Ask(R"({"cmd":"state"})")["frame"], 70);
+}
+
+// Whatever a request holds, the answer is one line of valid JSON, an error quotes at most a
+// short excerpt of it, and the driver goes on with the next line.
+TEST_F(DriverTest, HostileRequestLinesGetShortValidAnswers) {
+    const std::string longName(100'000, 'x');
+    const std::string deep = std::string(65, '[') + std::string(65, ']');
+    const std::string deepest =
+        R"({"cmd":"frames","n":1,"x":)" + std::string(63, '[') + std::string(63, ']') + "}";
+    struct Case {
+        std::string line;
+        const char* says;  // in the error; "" for an answer that is ok
+    };
+    const Case cases[] = {
+        {"\xff\xfe", "not JSON"},
+        {"{\"cmd\":\"\xc3\xa9\xff\"}", "ill-formed UTF-8"},
+        {"{\"cmd\":\"frames\",\"n\":1} \x80", "not JSON"},
+        {longName, "not JSON"},
+        {R"({"cmd":")" + longName + "\"}", "unknown command: xxx"},
+        {R"({"cmd":"find","path":")" + longName + "\"}", "no object at xxx"},
+        {R"({"cmd":"tap","path":")" + longName + "\"}", "no object at xxx"},
+        {std::string(app::Driver::kMaxLineBytes + 1, '['), "at most 1048576 bytes"},
+        {deep, "deeper than 64"},
+        {deepest, ""},
+    };
+    std::string input;
+    for (const Case& c : cases)
+        input += c.line + "\n";
+    input += R"({"cmd":"frames","n":2})";  // the last line needs no newline
+    std::istringstream in(input);
+    std::ostringstream out;
+    driver->Run(in, out);
+
+    std::istringstream answers(out.str());
+    std::string line;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(std::getline(answers, line)) << c.line.substr(0, 40);
+        const Json r = Json::parse(line, nullptr, false);
+        ASSERT_FALSE(r.is_discarded()) << line.substr(0, 200);
+        EXPECT_LT(line.size(), 500u) << c.line.substr(0, 40);
+        if (*c.says == 0) {
+            EXPECT_TRUE(r["ok"].get<bool>()) << line;
+            continue;
+        }
+        EXPECT_FALSE(r["ok"].get<bool>()) << line;
+        EXPECT_NE(r["error"].get<std::string>().find(c.says), std::string::npos)
+            << c.line.substr(0, 40) << " -> " << line;
+    }
+    ASSERT_TRUE(std::getline(answers, line));
+    EXPECT_EQ(Json::parse(line)["frame"], 3);
+    EXPECT_TRUE(runner->Quitting());  // end of input quits
+}
+
+// An output that fails (its reader went away) is the end of input: the game quits and saves
+// rather than running the rest of the requests into the void.
+TEST_F(DriverTest, AClosedOutputEndsTheRun) {
+    struct Closed : std::streambuf {
+        int overflow(int) override { return traits_type::eof(); }
+    } closed;
+    std::ostream out(&closed);
+    std::istringstream in("{\"cmd\":\"frames\",\"n\":1}\n{\"cmd\":\"frames\",\"n\":50}\n");
+    driver->Run(in, out);
+    EXPECT_TRUE(runner->Quitting());
+    EXPECT_EQ(eng::Time::frameCount(), 1);
 }
 
 }  // namespace
