@@ -158,5 +158,48 @@ TEST_F(TrackingTest, ALinkCannotForgeLogLines) {
     EXPECT_EQ(events[events.size() - 2].params[0].second, uri);
 }
 
+// Bytes that are not UTF-8, or code points a terminal acts on, are escaped in the log line
+// in every form they arrive in; a link longer than the cap is refused with a warning and
+// not tracked, one at the cap is tracked whole.
+TEST_F(TrackingTest, LinksOfEveryShapeAreLoggedSafelyAndOverlongOnesRefused) {
+    Boot();
+    gm->loadEnd = true;
+    const std::string atCap = "pawnroll://x?" + std::string(8192 - 13, 'a');
+    const std::string overCap = atCap + "b";
+    struct Case {
+        std::string uri;
+        std::string line;  // the receiver's log line
+        bool tracked;
+    };
+    const Case cases[] = {
+        {"a\x85z\x9f", "info: 收到DeepLink回调a\\x85z\\x9f", true},
+        {"a\xc2\x9f\xff\xfe", "info: 收到DeepLink回调a\\u009f\\xff\\xfe", true},
+        {"cut\xe2\x80", "info: 收到DeepLink回调cut\\xe2\\x80", true},
+        {"over\xc0\xaflong\xed\xa0\x80", "info: 收到DeepLink回调over\\xc0\\xaflong\\xed\\xa0\\x80",
+         true},
+        {"ok\xc3\xa9\xe4\xb8\xad\xf0\x9f\x8e\xb2",
+         "info: 收到DeepLink回调ok\xc3\xa9\xe4\xb8\xad\xf0\x9f\x8e\xb2", true},
+        {atCap, "info: 收到DeepLink回调" + atCap, true},
+        {overCap,
+         "warning: 收到DeepLink回调pawnroll://x?" + std::string(51, 'a') +
+             "… (8193 bytes, more than 8192): refused, not tracked",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.uri.substr(0, 20));
+        runner->ScriptedAttribution()->ClearEvents();
+        eng::Log::TakeLines();
+        runner->DeepLinks()->Deliver(c.uri);
+        Frames(1);
+        EXPECT_EQ(eng::Log::TakeLines(), std::vector<std::string>{c.line});
+        EXPECT_FALSE(eng::Log::Enabled());
+        const auto events = Events();
+        ASSERT_EQ(events.size(), c.tracked ? 1u : 0u);
+        if (c.tracked) {
+            EXPECT_EQ(events[0].params[0], (std::pair<std::string, std::string>{"link", c.uri}));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace trackingtest
