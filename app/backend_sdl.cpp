@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/keys.h"
 #include "engine/render_list.h"
@@ -42,6 +43,17 @@ bool BackendSdl::Init(std::string* error) {
     wo.vsync = options_.vsync && !options_.fixedFrames;
     wo.iconFile = options_.iconFile;
     if (!window_->Open(wo, error)) return false;
+    // SDL falls back to a window nobody sees when the display cannot be opened (a stale
+    // DISPLAY); only a run that asked for that driver wants it.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (window_->Offscreen() && !(asked && *asked)) {
+        if (error)
+            *error =
+                "no display: SDL fell back to a video driver without a screen (set "
+                "SDL_VIDEODRIVER=offscreen to run so on purpose)";
+        window_.reset();
+        return false;
+    }
     text_ = std::make_unique<plat::TextTtfSdl>(options_.fontFile, options_.cjkFontFile);
     renderer_ = std::make_unique<plat::RendererGl>();
     if (!renderer_->Init(plat::WindowSdl::Loader(), window_->IsEs(),

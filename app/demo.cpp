@@ -1,5 +1,6 @@
 #include "app/demo.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -8,33 +9,51 @@
 
 namespace app {
 
+namespace {
+
+// A record bigger than this is no save of ours; the demo then starts fresh.
+constexpr std::uintmax_t kMaxRecordBytes = 1 << 20;
+
+// Copies `from`'s save record into the scratch folder; says what it did on `out`.
+void CopyRecord(const std::filesystem::path& from, const std::filesystem::path& scratch,
+                std::ostream& out) {
+    const std::filesystem::path record = from / "data";
+    std::error_code ec;
+    // Only a regular file: a pipe or a device in its place must not stall the demo.
+    const bool regular = std::filesystem::is_regular_file(record, ec);
+    const std::uintmax_t size = regular ? std::filesystem::file_size(record, ec) : 0;
+    if (regular && !ec && size <= kMaxRecordBytes &&
+        std::filesystem::copy_file(record, scratch / "data", ec) && !ec) {
+        out << "playing on a copy of the record in " << from.string()
+            << "; that folder is left as it is\n";
+        return;
+    }
+    out << "no record to copy in " << from.string() << "; playing a new one\n";
+}
+
+}  // namespace
+
 int RunHeadlessDemo(const AppOptions& options, std::ostream& out, std::ostream& err) {
     constexpr long kDemoRolls = 12;
     AutoplayRun run;
     run.rolls = kDemoRolls;
     run.seed = options.seedGiven ? options.seed : 1;
     run.clock = options.clock;
-    std::filesystem::path scratch;
-    if (options.dataDir.empty()) {
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "pawnroll-demo-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) {
-            err << "pawnroll: cannot make a scratch folder for the demo\n";
-            return 1;
-        }
-        scratch = tmpl;
-        run.dataDir = tmpl;
-    } else {
-        run.dataDir = options.dataDir;
+    // Always a scratch folder: the demo's rolls are not the player's.
+    std::string tmpl = (std::filesystem::temp_directory_path() / "pawnroll-demo-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) {
+        err << "pawnroll: cannot make a scratch folder for the demo\n";
+        return 1;
     }
+    const std::filesystem::path scratch = tmpl;
+    run.dataDir = tmpl;
     out << "pawnroll headless demo: a player plays " << kDemoRolls << " rolls\n";
+    if (!options.dataDir.empty()) CopyRecord(options.dataDir, scratch, out);
     AutoplayReport report;
     std::string error = PlayAutoplay(run, report);
     report.WriteText(out);
-    if (!scratch.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(scratch, ec);
-    }
+    std::error_code ec;
+    std::filesystem::remove_all(scratch, ec);
     if (!error.empty()) {
         err << "pawnroll: " << error << "\n";
         return 1;

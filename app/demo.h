@@ -5,7 +5,8 @@
 
 namespace app {
 // A short headless game: a player taps through loading and a few rolls, and the report is
-// printed on `out`. Without --data-dir it plays in a scratch folder, so a demo never touches
-// the player's own save. Returns the exit code.
+// printed on `out`. It always plays in a scratch folder, so a demo never touches the
+// player's own save; with --data-dir it starts from a copy of that folder's record.
+// Returns the exit code.
 int RunHeadlessDemo(const AppOptions& options, std::ostream& out, std::ostream& err);
 }  // namespace app
