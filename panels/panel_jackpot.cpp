@@ -167,12 +167,13 @@ void Panel_Jackpot::OnRewardedCallback() {
             eng::Log::Error(
                 "jackpot 奖励配置错误，类型 : " + std::string(RewardTypeName(rewardType)) +
                 " , 数量 : " + std::to_string(amount));
-            // No reel moves: free the panel, and give the player this spin back.
+            // No reel moves: free the panel as after a loss, so the player can leave. The
+            // spin is neither paid nor given back: a video spin stays a video spin.
             StopSpinSound();
             PressSpinButton(false);
             isSpining = false;
-            needShowAd = false;
-            if (img_Spin) img_Spin->sprite = spinSprite;
+            if (!(text_nothanks && text_nothanks->raycastTarget))
+                StartRoutine(DelayShowNothanks(), "DelayShowNothanks");
             return;
         }
         rewardIndex_L = rewardIndex_M = rewardIndex_R = index;
