@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/driver.h"
+#include "app/driver/jackpot.h"
 #include "core/config.h"
-#include "panels/extras_state.h"
 #include "panels/panel_jackpot.h"
 #include "panels/panel_manager.h"
 #include "tests/extras/extras_fixture.h"
