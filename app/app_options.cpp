@@ -14,6 +14,10 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
         o.saveArgs = std::vector<std::string>(argv + 2, argv + argc);
         return o;
     }
+    if (argc >= 2 && std::string(argv[1]) == "config") {
+        o.configArgs = std::vector<std::string>(argv + 2, argv + argc);
+        return o;
+    }
     // A desktop URL-scheme handler passes a bare link as the only argument.
     if (argc == 2 && std::string(argv[1]).rfind("pawnroll:", 0) == 0) {
         o.uris.push_back(argv[1]);
@@ -31,14 +35,22 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--data-dir", o.dataDir, "Folder for the save file and logs");
     cli.add_option("--set", o.sets, "Override a setting: KEY=VALUE (repeatable)");
     cli.add_option("--uri", o.uris, "Deliver a deep link (repeatable)");
-    cli.add_option("--autoplay", o.autoplay, "Play this many rolls headless and report")
-        ->check(CLI::NonNegativeNumber);
+    auto* autoplay =
+        cli.add_option("--autoplay", o.autoplay, "Play this many rolls headless and report")
+            ->check(CLI::NonNegativeNumber);
     cli.add_option("--policy", o.policy,
                    "Autoplay choices: fill=0.9,ifill=0.9,watch=0.5,confirm=1,buy=1,signin=1,"
                    "session=40,away=3600,unlock=0 (any subset)");
     cli.add_flag("--json", o.json, "Print the autoplay report as JSON");
     cli.add_option("--runs", o.runs, "Autoplay this many seeds (from --seed on), one per core")
         ->check(CLI::PositiveNumber);
+    cli.add_option("--config", o.configFile,
+                   "Tuning table from this JSON file (see `pawnroll config show`)");
+    cli.add_option("--series", o.series,
+                   "Autoplay: write one CSV row per played day per run to this file")
+        ->needs(autoplay);
+    // Only --runs passes this to the processes it starts.
+    cli.add_option("--series-run", o.seriesRun)->group("")->check(CLI::PositiveNumber);
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window after --frames");
     cli.add_option("--frames", o.frames, "Frames to run before quitting")
         ->check(CLI::PositiveNumber);

@@ -17,14 +17,19 @@ struct AppOptions {
     std::vector<std::string> sets;  // KEY=VALUE
     std::vector<std::string> uris;  // deep links
     int autoplay = -1;
-    std::string policy;  // the autoplay player's choices, key=value,...
-    bool json = false;   // the autoplay report as JSON
-    int runs = 1;        // autoplay runs, one seed each, spread over the cores
+    std::string policy;      // the autoplay player's choices, key=value,...
+    bool json = false;       // the autoplay report as JSON
+    int runs = 1;            // autoplay runs, one seed each, spread over the cores
+    std::string configFile;  // the tuning table from this JSON file instead of the built-in one
+    std::string series;      // autoplay: one CSV row per played day per run
+    int seriesRun = 1;       // the run number written in the series (set for --runs' children)
     std::string screenshot;
     int frames = -1;
     int windowWidth = 540, windowHeight = 960;
     // `pawnroll save ...`: the words after "save".
     std::optional<std::vector<std::string>> saveArgs;
+    // `pawnroll config ...`: the words after "config".
+    std::optional<std::vector<std::string>> configArgs;
 };
 
 // Parses argv. On --help or an error, returns nothing and sets `exitCode` (0 for help).

@@ -11,16 +11,20 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <thread>
 #include <vector>
 
+#include "app/autoplay_series.h"
 #include "app/autoplayer.h"
 #include "app/backend_headless.h"
+#include "app/config_command.h"
 #include "app/driver.h"
 #include "app/driver/hooks.h"
 #include "app/game_runner.h"
+#include "core/game_manager.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "platform/clock.h"
@@ -93,8 +97,8 @@ std::string RunLine(const Json& r) {
 }
 
 // --runs K: K seeds in child processes, as many at a time as there are cores.
-int RunMany(const AppOptions& options, const std::string& exe, std::ostream& out,
-            std::ostream& err) {
+int RunMany(const AppOptions& options, const std::string& exe, std::ostream* series,
+            std::ostream& out, std::ostream& err) {
     const int runs = options.runs;
     const uint64_t seed = options.seedGiven ? options.seed : 1;
     const bool keep = !options.dataDir.empty();
@@ -121,6 +125,10 @@ int RunMany(const AppOptions& options, const std::string& exe, std::ostream& out
                                          dir};
         if (!options.policy.empty()) args.insert(args.end(), {"--policy", options.policy});
         if (!options.clock.empty()) args.insert(args.end(), {"--clock", options.clock});
+        if (!options.configFile.empty()) args.insert(args.end(), {"--config", options.configFile});
+        if (!options.series.empty())
+            args.insert(args.end(),
+                        {"--series", dir + ".csv", "--series-run", std::to_string(i + 1)});
         const std::string outPath = dir + ".json", errPath = dir + ".err";
         const pid_t pid = fork();
         if (pid == 0) {
@@ -163,6 +171,12 @@ int RunMany(const AppOptions& options, const std::string& exe, std::ostream& out
     int failed = 0;
     for (int i = 0; i < runs; ++i) {
         const std::filesystem::path dir = base / ("run-" + std::to_string(i));
+        if (series) {
+            // Each run's rows after its header, in the order of the seeds.
+            const std::string rows = ReadAll(dir.string() + ".csv");
+            const size_t eol = rows.find('\n');
+            if (eol != std::string::npos) *series << rows.substr(eol + 1);
+        }
         Json r;
         try {
             r = Json::parse(ReadAll(dir.string() + ".json"));
@@ -179,6 +193,10 @@ int RunMany(const AppOptions& options, const std::string& exe, std::ostream& out
         if (r.is_object()) reports.push_back(r);
     }
     if (!keep) std::filesystem::remove_all(base, ec);
+    if (series && !(*series << std::flush)) {
+        err << "pawnroll: autoplay: the series " << options.series << " could not be written\n";
+        ++failed;
+    }
 
     const Json spread = reports.empty() ? Json::object() : AutoplayReport::Spread(reports);
     if (options.json) {
@@ -218,6 +236,7 @@ std::string PlayAutoplay(const AutoplayRun& run, AutoplayReport& report) {
         o.seedGiven = true;
         eng::Resources::Clear();
         auto runner = std::make_unique<GameRunner>(o);
+        if (run.config) runner->SetConfig(run.config);
         if (!runner->Init(std::make_unique<BackendHeadless>(), &error)) {
             error = "session " + std::to_string(session + 1) + " could not start: " + error;
             break;
@@ -228,6 +247,10 @@ std::string PlayAutoplay(const AutoplayRun& run, AutoplayReport& report) {
         if (run.policy.unlock && session == 0)
             driver.Handle(R"({"cmd":"attribution","network":"Autoplay Network"})");
         Autoplayer player(*runner, driver, run.policy, o.seed, report);
+        if (run.series)
+            player.SetFlushHook([&run, &report, clock = runner->FakeClock()] {
+                run.series->Sample(report, clock->Now(), GameManager::Instance->GetConfigIndex());
+            });
         ++report.sessions;
         if (!player.FinishLoading()) error = player.Why();
         if (error.empty() && run.onSession) run.onSession(*runner, player);
@@ -273,10 +296,24 @@ int RunAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err)
         err << "pawnroll: --" << error << "\n";
         return 2;
     }
-    if (options.runs > 1) return RunMany(options, "/proc/self/exe", out, err);
+    // A refused table plays nothing; with --runs it is checked once, here.
+    std::shared_ptr<Config> config = LoadTable(options.configFile, err);
+    if (!config) return 2;
+    std::ofstream seriesFile;
+    if (!options.series.empty()) {
+        seriesFile.open(options.series, std::ios::binary | std::ios::trunc);
+        if (!seriesFile) {
+            err << "pawnroll: autoplay: cannot write the series " << options.series << "\n";
+            return 1;
+        }
+        seriesFile << AutoplaySeries::Header() << "\n";
+    }
+    std::ostream* series = options.series.empty() ? nullptr : &seriesFile;
+    if (options.runs > 1) return RunMany(options, "/proc/self/exe", series, out, err);
 
     eng::Log::SetEcho(false);
     AutoplayRun run;
+    run.config = config;
     run.rolls = options.autoplay;
     run.seed = options.seedGiven ? options.seed : 1;
     run.policy = *policy;
@@ -288,8 +325,18 @@ int RunAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err)
                       " rolls, session " + std::to_string(r.sessions));
     };
     AutoplayReport report;
+    std::optional<AutoplaySeries> days;
+    if (series) {
+        days.emplace(options.seriesRun, run.seed, TableName(options.configFile));
+        run.series = &*days;
+    }
     error = PlayAutoplay(run, report);
     progress.Done();
+    if (days) *series << days->Rows() << std::flush;
+    if (series && !*series) {
+        err << "pawnroll: autoplay: the series " << options.series << " could not be written\n";
+        if (error.empty()) error = "the series could not be written";
+    }
     if (options.json) {
         Json j = report.ToJson();
         if (!error.empty()) j["error"] = error;

@@ -1,28 +1,34 @@
 #pragma once
-// `pawnroll --headless --autoplay N [--seed S] [--policy ...] [--json] [--runs K]`: a player
-// plays N rolls through the real game, session after session on one data folder with the
-// local clock moved on while the app is closed, and a report of the economy is printed.
-// With --runs K, K seeds are played in as many processes as the machine has cores and the
-// spread of every figure is reported.
+// `pawnroll --headless --autoplay N [--seed S] [--policy ...] [--json] [--runs K]
+// [--config FILE] [--series FILE.csv]`: a player plays N rolls through the real game,
+// session after session on one data folder with the local clock moved on while the app is
+// closed, and a report of the economy is printed. With --runs K, K seeds are played in as
+// many processes as the machine has cores and the spread of every figure is reported.
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 #include "app/app_options.h"
 #include "app/autoplay_policy.h"
 #include "app/autoplay_report.h"
 
+class Config;
+
 namespace app {
 
 class Autoplayer;
+class AutoplaySeries;
 class GameRunner;
 
 struct AutoplayRun {
     long rolls = 0;
     uint64_t seed = 1;
     AutoplayPolicy policy;
-    std::string dataDir;  // the player's folder; it is continued when it holds a save
-    std::string clock;    // the local time of the first start
+    std::string dataDir;               // the player's folder; it is continued when it holds a save
+    std::string clock;                 // the local time of the first start
+    std::shared_ptr<Config> config;    // the tuning table; null: the game's own choice
+    AutoplaySeries* series = nullptr;  // sampled whenever the board is free
     // Called at every session start with the new runner and its player (after loading).
     std::function<void(GameRunner&, Autoplayer&)> onSession;
     // Called now and then with the rolls played so far.

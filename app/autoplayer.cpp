@@ -304,6 +304,7 @@ void Autoplayer::Flush() {
     wasteAtStart_ = record.totalWasteEnergy;
     tier_ = gm->GetConfigIndex();
     MarkReached();
+    if (flushHook_) flushHook_();
 }
 
 void Autoplayer::MarkReached() {

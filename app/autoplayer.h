@@ -38,6 +38,8 @@ class Autoplayer {
 
     // Runs after every frame the player makes, taps included.
     void SetFrameHook(std::function<void()> hook) { hook_ = std::move(hook); }
+    // Runs at the end of every Flush, when the report is up to date.
+    void SetFlushHook(std::function<void()> hook) { flushHook_ = std::move(hook); }
 
     // Frames until the loading screen has closed; false when it never does.
     bool FinishLoading(long frameLimit = 2400);
@@ -108,6 +110,7 @@ class Autoplayer {
     plat::Random random_;
     AutoplayReport& report_;
     std::function<void()> hook_;
+    std::function<void()> flushHook_;
 
     long long frames_ = 0;
     long sessionRolls_ = 0;

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "app/autoplay.h"
+#include "app/config_command.h"
 
 namespace app {
 
@@ -39,6 +40,10 @@ int RunHeadlessDemo(const AppOptions& options, std::ostream& out, std::ostream& 
     run.rolls = kDemoRolls;
     run.seed = options.seedGiven ? options.seed : 1;
     run.clock = options.clock;
+    if (!options.configFile.empty()) {
+        run.config = LoadTable(options.configFile, err);
+        if (!run.config) return 2;
+    }
     // Always a scratch folder: the demo's rolls are not the player's.
     std::string tmpl = (std::filesystem::temp_directory_path() / "pawnroll-demo-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) {

@@ -1,7 +1,9 @@
 #include "app/game_runner.h"
 
 #include <chrono>
+#include <filesystem>
 
+#include "content/config_file.h"
 #include "content/content.h"
 #include "content/settings_defaults.h"
 #include "core/die_physics.h"
@@ -116,9 +118,28 @@ bool GameRunner::MakeServices(std::string* error) {
     return true;
 }
 
+bool GameRunner::LoadConfig(std::string* error) {
+    if (config_) return true;
+    std::string path = options_.configFile;
+    if (path.empty()) {
+        // The setting is for play-testing a table in the window; relative to the data folder.
+        path = settings_->GetString("config_file");
+        if (!path.empty()) path = (std::filesystem::path(dataFolder_->Path()) / path).string();
+    }
+    if (path.empty()) return true;
+    config_ = content::LoadConfigFile(path, error);
+    if (!config_) {
+        configRefused_ = true;
+        return false;
+    }
+    for (const std::string& w : content::ConfigWarnings(*config_))
+        eng::Log::Warning(w);
+    return true;
+}
+
 bool GameRunner::Init(std::unique_ptr<Backend> backend, std::string* error) {
     backend_ = std::move(backend);
-    if (!MakeServices(error)) return false;
+    if (!MakeServices(error) || !LoadConfig(error)) return false;
     if (!backend_->Init(error)) {
         backendFailed_ = true;
         return false;
@@ -170,6 +191,7 @@ bool GameRunner::Init(std::unique_ptr<Backend> backend, std::string* error) {
         return true;
     }
     content::RegisterAll(content::ResourceDir());
+    if (config_) content::UseConfig(config_);
     if (!content::BuildMainScene(*scene)) {
         *error = "the main scene could not be built";
         return false;

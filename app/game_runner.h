@@ -14,6 +14,8 @@
 #include "platform/random.h"
 #include "platform/services.h"
 
+class Config;
+
 namespace plat {
 class AdNetworkScripted;
 class AttributionSdkScripted;
@@ -41,6 +43,9 @@ class GameRunner {
     void SetSceneBuilder(std::function<bool(eng::Scene&)> build) {
         sceneBuilder_ = std::move(build);
     }
+    // Plays on this tuning table instead of the one --config or the setting config_file names
+    // (or the built-in one).
+    void SetConfig(std::shared_ptr<Config> config) { config_ = std::move(config); }
     // Makes the services, registers the content and builds the main scene.
     bool Init(std::unique_ptr<Backend> backend, std::string* error);
     // One frame: measure, (headless) move the fake clock with it, step, present.
@@ -52,6 +57,8 @@ class GameRunner {
     bool Quitting() const { return quitting_; }
     // Init failed because the backend (the window) could not start.
     bool BackendFailed() const { return backendFailed_; }
+    // Init failed because the tuning table file was refused.
+    bool ConfigRefused() const { return configRefused_; }
 
     eng::Scene& scene() { return *scene_; }
     Backend& backend() { return *backend_; }
@@ -72,6 +79,7 @@ class GameRunner {
 
   private:
     bool MakeServices(std::string* error);
+    bool LoadConfig(std::string* error);
 
     AppOptions options_;
     std::unique_ptr<Backend> backend_;
@@ -96,6 +104,8 @@ class GameRunner {
     std::function<bool(eng::Scene&)> sceneBuilder_;
     bool quitting_ = false;
     bool backendFailed_ = false;
+    std::shared_ptr<Config> config_;
+    bool configRefused_ = false;
 };
 
 }  // namespace app

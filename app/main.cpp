@@ -1,4 +1,5 @@
-// pawnroll: the window game, the headless demo, the automation driver, and `save` commands.
+// pawnroll: the window game, the headless demo, the automation driver, autoplay, and the
+// `save` and `config` commands.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include "app/app_options.h"
 #include "app/autoplay.h"
 #include "app/backend_factory.h"
+#include "app/config_command.h"
 #include "app/demo.h"
 #include "app/driver.h"
 #include "app/driver/hooks.h"
@@ -23,6 +25,8 @@ int main(int argc, char** argv) {
     if (!options) return exitCode;
     if (options->saveArgs)
         return app::RunSaveCommand(*options->saveArgs, std::cin, std::cout, std::cerr);
+    if (options->configArgs)
+        return app::RunConfigCommand(*options->configArgs, std::cout, std::cerr);
     if (options->autoplay >= 0) return app::RunAutoplay(*options, std::cout, std::cerr);
 
     if (options->backend == "sdl" && !app::DesktopAvailable()) {
@@ -50,7 +54,7 @@ int main(int argc, char** argv) {
             return app::RunHeadlessDemo(*options, std::cout, std::cerr);
         }
         std::fprintf(stderr, "pawnroll: %s\n", error.c_str());
-        return 1;
+        return runner.ConfigRefused() ? 2 : 1;
     }
     if (options->drive) {
         app::Driver driver(runner);

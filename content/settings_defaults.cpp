@@ -36,7 +36,8 @@ std::string_view SettingsDefaultsJson() {
   "ad_load_seconds": {"type": "double", "min": 0, "max": 600, "default": 2},
   "ad_countdown_seconds": {"type": "double", "min": 0, "max": 600, "default": 5},
   "ad_reward_confirmation": {"type": "string", "pattern": "before_close|after_close|never",
-                             "default": "before_close"}
+                             "default": "before_close"},
+  "config_file": {"type": "string", "nullable": true, "max": 4096, "default": null}
 })json";
     return kJson;
 }

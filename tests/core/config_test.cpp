@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "content/config_file.h"
 #include "content/config_table.h"
 #include "core/config.h"
 
@@ -83,6 +84,50 @@ TEST(ConfigTest, ABadTableIsRefusedNamingTheRowAndTheField) {
     std::string error;
     EXPECT_EQ(Config::FromJson("{\"Range\": [0,", &error), nullptr);
     EXPECT_EQ(error.rfind("Config: not readable JSON", 0), 0u) << error;
+}
+
+// Faults the game's rules accept but a player would feel: warned, not refused.
+TEST(ConfigTest, TablesTheSliderOrTheReelsCannotPayAreWarnedAbout) {
+    struct Case {
+        const char* what;
+        std::function<void(json&)> spoil;
+        const char* warning;  // nullptr: no warning
+    };
+    const Case cases[] = {
+        {"the shipped table", [](json&) {}, nullptr},
+        {"a multiplier between slots",
+         [](json& j) {
+             j["SpecialPropsConfigs"][3]["cashMutiple"] = json::array({1, 1.2});
+         },
+         "SpecialPropsConfigs[3].cashMutiple[1]: 1.2 has no slot on the reward slider"},
+        {"a multiplier above the last slot",
+         [](json& j) { j["SpecialPropsConfigs"][0]["goldMutiple"][2] = 10; },
+         "SpecialPropsConfigs[0].goldMutiple[2]: 10 has no slot"},
+        {"a cash amount no icon carries",
+         [](json& j) { j["JackpotConfigConfigs"][1]["cashPool"][2] = 75; },
+         "JackpotConfigConfigs[1].cashPool[2]: 75 is carried by no cash icon"},
+        // 25 is on the reels, but as cash: a gold win of 25 has no icon.
+        {"a cash icon's amount in the gold pool",
+         [](json& j) { j["JackpotConfigConfigs"][4]["goldPool"][0] = 25; },
+         "JackpotConfigConfigs[4].goldPool[0]: 25 is carried by no gold icon"},
+    };
+    const json base = json::parse(content::ConfigTableJson());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        json table = base;
+        c.spoil(table);
+        std::string error;
+        auto config = Config::FromJson(table.dump(), &error);
+        ASSERT_NE(config, nullptr) << error;
+        const std::vector<std::string> warnings = content::ConfigWarnings(*config);
+        if (!c.warning) {
+            EXPECT_TRUE(warnings.empty()) << warnings.front();
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(std::string("Config: ") + c.warning), std::string::npos)
+            << warnings[0];
+    }
 }
 
 }  // namespace

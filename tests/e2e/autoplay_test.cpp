@@ -2,9 +2,15 @@
 // save file, the same seed giving the same run, and the command line with --json and --runs.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "app/autoplay.h"
+#include "app/autoplay_series.h"
+#include "content/config_table.h"
+#include "core/config.h"
 #include "core/save_file.h"
 #include "tests/e2e/e2e_fixture.h"
 
@@ -25,6 +31,47 @@ std::string RunPawnroll(const std::string& args, int& status) {
     const int ws = pclose(p);
     status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
     return out;
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
+
+// A series' rows (header first) as column name to value.
+std::vector<std::map<std::string, std::string>> ReadSeries(const std::string& csv) {
+    std::vector<std::map<std::string, std::string>> rows;
+    std::istringstream in(csv);
+    std::string line;
+    std::vector<std::string> header;
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        std::istringstream f(line);
+        for (std::string field; std::getline(f, field, ',');)
+            fields.push_back(field);
+        if (header.empty()) {
+            header = fields;
+            continue;
+        }
+        EXPECT_EQ(fields.size(), header.size()) << line;
+        std::map<std::string, std::string> row;
+        for (size_t i = 0; i < header.size() && i < fields.size(); ++i)
+            row[header[i]] = fields[i];
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+long Num(const std::map<std::string, std::string>& row, const char* column) {
+    auto it = row.find(column);
+    EXPECT_NE(it, row.end()) << column;
+    return it == row.end() ? 0 : std::stol(it->second);
 }
 
 class Autoplay : public E2eFixture {
@@ -161,6 +208,143 @@ TEST_F(Autoplay, TheCommandLinePrintsTheReportAndTheSpreadOfSeveralRuns) {
     const Json alone = Json::parse(out);
     EXPECT_EQ(first["gold"], alone["gold"]);
     EXPECT_EQ(first["landings"], alone["landings"]);
+}
+
+// Four sessions a day: the run's days, each row that day's share, add up to the report.
+TEST_F(Autoplay, TheSeriesHasOneRowPerPlayedDayAndAddsUpToTheReport) {
+    app::AutoplayRun run;
+    run.rolls = 60;
+    run.seed = 5;
+    std::string err;
+    run.policy = *AutoplayPolicy::Parse("session=12,away=21600,buy=0,watch=0.7", &err);
+    run.dataDir = dir.string();
+    app::AutoplaySeries series(3, run.seed, "test table");
+    run.series = &series;
+    AutoplayReport r;
+    ASSERT_EQ(app::PlayAutoplay(run, r), "");
+    const auto rows = ReadSeries(std::string(app::AutoplaySeries::Header()) + "\n" + series.Rows());
+    ASSERT_GE(rows.size(), 2u);
+    std::map<std::string, long> sums;
+    const char* flows[] = {"rolls",          "energy_spent",  "energy_bought",  "videos_shown",
+                           "landings_plain", "landings_gold", "landings_cash",  "landings_jackpot",
+                           "laps",           "slot_spins",    "slot_wins_gold", "slot_wins_cash"};
+    long lastDay = 0;
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.at("run"), "3");
+        EXPECT_EQ(row.at("seed"), "5");
+        EXPECT_EQ(row.at("table"), "test table");
+        EXPECT_GT(Num(row, "day"), lastDay);
+        lastDay = Num(row, "day");
+        for (const char* c : flows)
+            sums[c] += Num(row, c);
+    }
+    EXPECT_EQ(Num(rows.front(), "day"), 1);
+    EXPECT_EQ(rows.front().at("date"), r.firstStart.ToText().substr(0, 10));
+    EXPECT_EQ(lastDay, long(r.daysPlayed) + 1);
+    const std::map<std::string, long> report = {{"rolls", r.rolls},
+                                                {"energy_spent", r.energySpent},
+                                                {"energy_bought", r.energyBought},
+                                                {"videos_shown", r.videosShown},
+                                                {"landings_plain", r.landPlain},
+                                                {"landings_gold", r.landGold},
+                                                {"landings_cash", r.landCash},
+                                                {"landings_jackpot", r.landJackpot},
+                                                {"laps", r.laps},
+                                                {"slot_spins", r.spins},
+                                                {"slot_wins_gold", r.spinWinsGold},
+                                                {"slot_wins_cash", r.spinWinsCash}};
+    for (const auto& [column, total] : report)
+        EXPECT_EQ(sums[column], total) << column;
+    EXPECT_EQ(Num(rows.back(), "gold"), r.finalGold);
+    EXPECT_EQ(Num(rows.back(), "cash"), r.finalCash);
+    EXPECT_EQ(Num(rows.back(), "tier"), r.tierReached);
+}
+
+// --config, the series file and `config show|check` on the command line.
+TEST_F(Autoplay, TablesFromAFileAndTheSeriesOnTheCommandLine) {
+    const Json base = Json::parse(content::ConfigTableJson());
+    Json rich = base, warned = base, refused = base;
+    for (Json& row : rich["SpecialPropsConfigs"])
+        row["minGoldReward"] = row["maxGoldReward"] = 50000;
+    warned["SpecialPropsConfigs"][2]["goldMutiple"][0] = 4;
+    refused["ExtraBonusConfigs"][3]["maxGoldBonus"] = 10;
+    WriteText(dir / "rich.json", rich.dump());
+    WriteText(dir / "warned.json", warned.dump());
+    WriteText(dir / "refused.json", refused.dump());
+    const std::string d = dir.string() + "/";
+    int status = -1;
+
+    // The built-in table is printed as the loader reads it.
+    std::string out = RunPawnroll("config show", status);
+    EXPECT_EQ(status, 0);
+    std::string error;
+    EXPECT_NE(Config::FromJson(out, &error), nullptr) << error;
+
+    struct Case {
+        std::string args;
+        int status;  // -1: any failure
+        const char* says;
+    };
+    const std::string refusal =
+        "refused.json: Config: ExtraBonusConfigs[3].maxGoldBonus: 10 is "
+        "below minGoldBonus 50";
+    const Case cases[] = {
+        {"config check " + d + "warned.json", 0,
+         "SpecialPropsConfigs[2].goldMutiple[0]: 4 has no slot on the reward slider"},
+        {"config check " + d + "warned.json", 0, "warned.json: accepted, 1 warning"},
+        {"config check " + d + "refused.json", 2, refusal.c_str()},
+        {"config check " + d + "missing.json", 2, "missing.json: cannot be read"},
+        {"config frobnicate", 2, "usage: pawnroll config show"},
+        {"--headless --autoplay 5 --series " + d + "refused.csv --config " + d + "refused.json", 2,
+         refusal.c_str()},
+        {"--headless --drive --config " + d + "refused.json", 2, refusal.c_str()},
+        // The window game's setting, relative to the data folder.
+        {"--headless --drive --data-dir " + d + " --set config_file=refused.json", 2,
+         refusal.c_str()},
+        {"--headless --series " + d + "s.csv", -1, "--series requires --autoplay"},
+    };
+    for (const Case& c : cases) {
+        out = RunPawnroll(c.args + " </dev/null", status);
+        if (c.status < 0)
+            EXPECT_NE(status, 0) << c.args << "\n" << out;
+        else
+            EXPECT_EQ(status, c.status) << c.args << "\n" << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << c.args << "\n" << out;
+    }
+    // A refused table plays nothing.
+    EXPECT_FALSE(std::filesystem::exists(dir / "refused.csv"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "data"));
+
+    // The table from the file is the one played: every gold tile pays 50000 or more.
+    out =
+        RunPawnroll("--headless --autoplay 20 --seed 4 --json --config " + d + "rich.json", status);
+    ASSERT_EQ(status, 0) << out;
+    const Json played = Json::parse(out);
+    ASSERT_GT(played["landings"]["gold"].get<long>(), 0);
+    EXPECT_GE(played["gold"]["earned"].get<long>(), 50000 * played["landings"]["gold"].get<long>());
+
+    // --runs: one header, then each run's days in the order of the seeds.
+    out = RunPawnroll(
+        "--headless --autoplay 30 --seed 8 --runs 2 --policy session=10,away=43200 "
+        "--config " +
+            d + "rich.json --series " + d + "runs.csv",
+        status);
+    ASSERT_EQ(status, 0) << out;
+    const std::string csv = ReadText(dir / "runs.csv");
+    EXPECT_EQ(csv.rfind(std::string(app::AutoplaySeries::Header()) + "\n", 0), 0u);
+    const auto rows = ReadSeries(csv);
+    ASSERT_GE(rows.size(), 4u);
+    std::map<std::string, long> rolls;
+    std::string order;
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.at("table"), "rich.json");
+        EXPECT_EQ(Num(row, "seed"), 7 + Num(row, "run"));
+        rolls[row.at("run")] += Num(row, "rolls");
+        if (order.empty() || order.back() != row.at("run")[0]) order += row.at("run");
+    }
+    EXPECT_EQ(order, "12");
+    EXPECT_EQ(rolls["1"], 30);
+    EXPECT_EQ(rolls["2"], 30);
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+#include "app/config_command.h"
+
+#include <filesystem>
+#include <ostream>
+
+#include "content/config_file.h"
+#include "content/config_table.h"
+#include "core/config.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: pawnroll config show          print the built-in tuning table as JSON\n"
+    "       pawnroll config check FILE    check a tuning table: exit 0 accepted, 2 refused\n";
+
+}  // namespace
+
+std::shared_ptr<Config> LoadTable(const std::string& path, std::ostream& err) {
+    std::string error;
+    auto config = path.empty() ? content::BuiltInConfig() : content::LoadConfigFile(path, &error);
+    if (!config) {
+        err << "pawnroll: " << error << "\n";
+        return nullptr;
+    }
+    for (const std::string& w : content::ConfigWarnings(*config))
+        err << "pawnroll: warning: " << w << "\n";
+    return config;
+}
+
+std::string TableName(const std::string& path) {
+    return path.empty() ? "built-in" : std::filesystem::path(path).filename().string();
+}
+
+int RunConfigCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        out << kUsage;
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == "show") {
+        // The text as written, so that floats read 0.6 and not their binary neighbour.
+        out << content::ConfigTableJson() << "\n";
+        return 0;
+    }
+    if (args.size() == 2 && args[0] == "check") {
+        if (args[1].empty()) {
+            err << kUsage;
+            return 2;
+        }
+        auto config = LoadTable(args[1], err);
+        if (!config) return 2;
+        const size_t warnings = content::ConfigWarnings(*config).size();
+        out << args[1] << ": accepted";
+        if (warnings) out << ", " << warnings << (warnings == 1 ? " warning" : " warnings");
+        out << "\n";
+        return 0;
+    }
+    err << kUsage;
+    return 2;
+}
+
+}  // namespace app
