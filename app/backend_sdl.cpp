@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/ad_overlay_look.h"
 #include "app/keys.h"
 #include "engine/render_list.h"
 #include "engine/time.h"
@@ -167,6 +168,7 @@ void BackendSdl::Present() {
         const plat::AdOverlay& o = *ads_->Overlay();
         list_.ad = plat::AdOverlayDraw{o.kind == plat::AdKind::Rewarded, o.placement, o.secondsLeft,
                                        o.canClose};
+        AppendAdOverlay(o, AnimationSeconds(), list_);
     }
     if (options_.fixedFrames) {
         // A driven game runs faster than real time: the window shows it about ten times a

@@ -31,6 +31,7 @@ std::vector<ArtAtlas> MakeAtlases() {
                   {"btn_blue", 440, 150},
                   {"btn_red", 440, 150},
                   {"btn_video", 480, 150},
+                  {"video", 80, 80},
                   {"btn_close", 110, 110},
                   {"bar_bg", 700, 60},
                   {"bar_fill", 688, 48},
@@ -66,26 +67,27 @@ std::vector<ArtAtlas> MakeAtlases() {
                   {"ManyGold", 420, 300},
                   {"ManyCashA", 420, 300},
                   {"ManyCashB", 420, 300},
-                  {"LightA", 1200, 160},
-                  {"LightB", 1200, 160},
+                  {"LightA", 1360, 250},
+                  {"LightB", 1360, 250},
                   {"Gold", 90, 90},
                   {"CashA", 90, 90},
                   {"CashB", 90, 90},
                   {"title", 720, 200},
+                  {"card", 960, 1280, 0.5f},
                   {"rays", 1100, 1100, 0.5f},
                   {"giftlight", 900, 900, 0.5f},
                   {"gift", 420, 420},
-                  {"slider_bg", 1200, 150},
-                  {"handle", 90, 180},
+                  {"slider_bg", 1360, 200},
+                  {"handle", 250, 250},
                   {"btn_adget", 520, 160},
                   {"btn_get", 420, 140},
                   {"btn_open", 520, 160}}});
     ArtAtlas jackpot{"JackpotPanel", Icons15()};
     for (ArtSprite s : std::vector<ArtSprite>{{"spin", 420, 160},
                                               {"adspin", 420, 160},
-                                              {"machine", 1000, 1100, 0.5f},
+                                              {"machine", 1080, 1920, 0.5f},
                                               {"reel", 240, 744},
-                                              {"winline", 820, 24},
+                                              {"winline", 780, 236},
                                               {"title", 700, 200}})
         jackpot.sprites.push_back(s);
     a.push_back(jackpot);
@@ -99,8 +101,8 @@ std::vector<ArtAtlas> MakeAtlases() {
                   {"CashUngetIcon", 130, 130},
                   {"get", 120, 120},
                   {"title", 720, 200},
-                  {"slider_bg", 1240, 150},
-                  {"handle", 90, 180},
+                  {"slider_bg", 1400, 200},
+                  {"handle", 250, 250},
                   {"btn_get", 480, 150}}});
     a.push_back({"ExchangePanel",
                  {{"gold", 110, 110},
@@ -113,6 +115,10 @@ std::vector<ArtAtlas> MakeAtlases() {
                   {"tog_off", 300, 110},
                   {"btn_redeem", 300, 110},
                   {"tip", 800, 200}}});
+    // The simulated ad network's full-screen ad: one for the game itself.
+    a.push_back(
+        {"HouseAd",
+         {{"bg", 1080, 1920, 0.25f}, {"art", 900, 900, 0.5f}, {"cta", 620, 170}, {"dot", 40, 40}}});
     a.push_back({"SettingPanel",
                  {{"musicon", 180, 180},
                   {"musicoff", 180, 180},

@@ -10,8 +10,12 @@ namespace content {
 
 namespace {
 constexpr int kCards = 4;
-constexpr eng::Vec2 kCardAt[kCards] = {{-205, 10}, {205, 10}, {-205, -330}, {205, -330}};
+// Two rows of cards, each card with its redeem button under it and a clear gap before the
+// next row; the last row stays well inside the frame.
+constexpr eng::Vec2 kCardAt[kCards] = {{-205, 120}, {205, 120}, {-205, -300}, {205, -300}};
 constexpr eng::Vec2 kCardSize{380, 235};
+constexpr float kRedeemBelow = 180;
+constexpr eng::Vec2 kWindowSize{960, 1360};
 
 eng::Toggle* Tab(eng::Scene& scene, eng::Transform* parent, const std::string& name, eng::Vec2 pos,
                  const std::string& label, eng::ToggleGroup* group) {
@@ -32,11 +36,15 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
 
     Backdrop(scene, r);
     eng::Transform* w =
-        ImageWidget(scene, r, "window", {0, 0}, {0, 0}, "Common/panel_bg", true)->transform();
-    TextWidget(scene, w, "title", {0, 510}, {700, 110}, "EXCHANGE", 72, kInk);
+        ImageWidget(scene, r, "window", {0, -30}, kWindowSize, "Common/panel_bg", true)
+            ->transform();
+    // The title on a ribbon, as on every other dialog.
+    eng::Image* ribbon =
+        ImageWidget(scene, w, "ribbon", {0, kWindowSize.y / 2 - 5}, {0, 0}, "Common/title_ribbon");
+    TextWidget(scene, ribbon->transform(), "title", {0, 10}, {600, 120}, "EXCHANGE", 56);
 
     // One group: switching either tab switches the other, and one always stays on.
-    eng::GameObject* tabs = Widget(scene, w, "toggles", {0, 390}, {640, 110});
+    eng::GameObject* tabs = Widget(scene, w, "toggles", {0, 520}, {640, 110});
     auto* tabGroup = tabs->AddComponent<eng::ToggleGroup>();
     panel->tog_cash = Tab(scene, tabs->transform(), "tog_cash", {-160, 0}, "CASH", tabGroup);
     panel->tog_gold = Tab(scene, tabs->transform(), "tog_gold", {160, 0}, "GOLD", tabGroup);
@@ -44,25 +52,25 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     panel->tog_gold->SetIsOnWithoutNotify(false);
 
     panel->img_icon =
-        ImageWidget(scene, w, "img_icon", {-190, 265}, {110, 110}, "ExchangePanel/cash");
-    panel->num = TextWidget(scene, w, "num", {60, 265}, {420, 110}, "0.00", 72, kInk);
+        ImageWidget(scene, w, "img_icon", {-190, 395}, {110, 110}, "ExchangePanel/cash");
+    panel->num = TextWidget(scene, w, "num", {60, 395}, {420, 110}, "0.00", 72, kInk);
     panel->notice =
-        TextWidget(scene, w, "notice", {0, 165}, {860, 70}, Panel_Exchange::kCashNotice, 36, kInk);
+        TextWidget(scene, w, "notice", {0, 290}, {860, 70}, Panel_Exchange::kCashNotice, 36, kInk);
 
     for (int k = 0; k < kCards; ++k) {
         const eng::Vec2 at = kCardAt[k];
         panel->allRedeemImg.push_back(
             ImageWidget(scene, w, "card" + std::to_string(k), at, kCardSize, ""));
         panel->allRedeemBtns.push_back(ButtonWidget(scene, w, "btn_redeem" + std::to_string(k),
-                                                    {at.x, at.y - 175}, {280, 100},
+                                                    {at.x, at.y - kRedeemBelow}, {280, 100},
                                                     "ExchangePanel/btn_redeem", "REDEEM", 48));
     }
     // Above the window, so that it never covers a redeem button.
-    eng::Image* tip = ImageWidget(scene, r, "go_tip", {0, 720}, {0, 0}, "ExchangePanel/tip");
+    eng::Image* tip = ImageWidget(scene, r, "go_tip", {0, 850}, {0, 0}, "ExchangePanel/tip");
     TextWidget(scene, tip->transform(), "text", {0, 0}, {760, 160},
                "Keep playing to reach the target!", 46);
     panel->go_tip = tip->gameObject();
-    panel->SetCloseButton(CloseButton(scene, w, {420, 540}));
+    panel->SetCloseButton(CloseButton(scene, w, {420, kWindowSize.y / 2 - 50}));
     return panel->gameObject();
 }
 }  // namespace

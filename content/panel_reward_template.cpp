@@ -9,8 +9,9 @@
 namespace content {
 
 namespace {
-// The slots' x values reach past the canvas edge; the slider is drawn at this scale.
-constexpr float kSliderScale = 0.85f;
+// The slots' x values reach past the canvas edge; at this scale the slider sits inside the
+// card with a margin.
+constexpr float kSliderScale = 0.6f;
 
 eng::Text* NoThanks(eng::Scene& scene, eng::Transform* parent, const std::string& name,
                     eng::Vec2 pos) {
@@ -20,11 +21,12 @@ eng::Text* NoThanks(eng::Scene& scene, eng::Transform* parent, const std::string
 }
 
 void BuildSlider(eng::Scene& scene, eng::Transform* view, Panel_Reward* panel) {
-    eng::GameObject* slider = Widget(scene, view, "slider", {0, -210}, {1200, 180});
+    eng::GameObject* slider = Widget(scene, view, "slider", {0, -200}, {1360, 250});
     slider->transform()->SetLocalScale({kSliderScale, kSliderScale, 1});
     eng::Transform* s = slider->transform();
     panel->slider = slider;
-    panel->img_Light = ImageWidget(scene, s, "img_Light", {0, 0}, {0, 0}, "RewardPanel/LightA");
+    panel->img_Light =
+        ImageWidget(scene, s, "img_Light", {0, 0}, {1360, 250}, "RewardPanel/LightA");
     ImageWidget(scene, s, "slider_bg", {0, 0}, {0, 0}, "RewardPanel/slider_bg");
     // The slider's picture carries the five multipliers under the handle's slots.
     panel->trans_handle = ImageWidget(scene, s, "trans_handle", {Panel_Reward::posX[2], 0}, {0, 0},
@@ -37,27 +39,30 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     eng::Transform* r = panel->transform();
 
     Backdrop(scene, r);
+    // The card keeps the HUD from showing between the widgets.
+    ImageWidget(scene, r, "card", {0, -20}, {0, 0}, "RewardPanel/card", true);
     panel->trans_bgLight =
-        ImageWidget(scene, r, "trans_bgLight", {0, 280}, {0, 0}, "RewardPanel/rays")->transform();
-    panel->img_title = ImageWidget(scene, r, "img_title", {0, 760}, {0, 0}, "RewardPanel/title");
+        ImageWidget(scene, r, "trans_bgLight", {0, 290}, {0, 0}, "RewardPanel/rays")->transform();
+    panel->img_title = ImageWidget(scene, r, "img_title", {0, 640}, {0, 0}, "RewardPanel/title");
 
     // The reward: picture, multiplier, amount, slider and the buttons that lead on.
     eng::GameObject* reward =
         Widget(scene, r, "rewardCG", {0, 0}, {eng::kCanvasWidth, eng::kCanvasHeight});
     panel->rewardCG = reward->AddComponent<eng::CanvasGroup>();
     eng::Transform* rv = reward->transform();
-    panel->img_mid = ImageWidget(scene, rv, "img_mid", {0, 300}, {0, 0}, "RewardPanel/ManyGold");
+    panel->img_mid = ImageWidget(scene, rv, "img_mid", {0, 290}, {0, 0}, "RewardPanel/ManyGold");
     panel->img_midMutiple =
-        ImageWidget(scene, rv, "img_midMutiple", {300, 470}, {0, 0}, "RewardPanel/Mutiple_Unknown");
+        ImageWidget(scene, rv, "img_midMutiple", {300, 460}, {0, 0}, "RewardPanel/Mutiple_Unknown");
+    // The icon and the amount are placed side by side, centred, once the amount is known.
     panel->img_rewardicon =
-        ImageWidget(scene, rv, "img_rewardicon", {-330, 0}, {0, 0}, "RewardPanel/Gold");
-    panel->text_rewardNum = TextWidget(scene, rv, "text_rewardNum", {60, 0}, {680, 170}, "0", 80);
+        ImageWidget(scene, rv, "img_rewardicon", {-330, -40}, {0, 0}, "RewardPanel/Gold");
+    panel->text_rewardNum = TextWidget(scene, rv, "text_rewardNum", {60, -40}, {680, 170}, "0", 80);
     BuildSlider(scene, rv, panel);
-    panel->btn_adGet = ButtonWidget(scene, rv, "btn_adGet", {0, -470}, {0, 0},
+    panel->btn_adGet = ButtonWidget(scene, rv, "btn_adGet", {0, -390}, {0, 0},
                                     "RewardPanel/btn_adget", "MULTIPLY", 60, {40, 0});
     panel->btn_get =
-        ButtonWidget(scene, rv, "btn_get", {0, -470}, {0, 0}, "RewardPanel/btn_get", "COLLECT");
-    panel->text_nothanks1 = NoThanks(scene, rv, "text_nothanks1", {0, -650});
+        ButtonWidget(scene, rv, "btn_get", {0, -300}, {0, 0}, "RewardPanel/btn_get", "COLLECT");
+    panel->text_nothanks1 = NoThanks(scene, rv, "text_nothanks1", {0, -560});
 
     // The closed gift box.
     eng::GameObject* gift =
@@ -70,9 +75,11 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     ImageWidget(scene, gv, "img_gift", {0, 200}, {0, 0}, "RewardPanel/gift");
     panel->btn_adOpen =
         ButtonWidget(scene, gv, "btn_adOpen", {0, -330}, {0, 0}, "RewardPanel/btn_open", "OPEN");
+    // Shown only when opening the box plays a video.
+    ImageWidget(scene, panel->btn_adOpen->transform(), "video", {-170, 4}, {0, 0}, "Common/video");
     panel->text_nothanks2 = NoThanks(scene, gv, "text_nothanks2", {0, -520});
 
-    panel->SetCloseButton(CloseButton(scene, r, {450, 880}));
+    panel->SetCloseButton(CloseButton(scene, r, {430, 600}));
     return panel->gameObject();
 }
 }  // namespace

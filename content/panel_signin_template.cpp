@@ -14,8 +14,9 @@ namespace {
 constexpr eng::Vec2 kCellAt[Panel_Signin::kDays] = {
     {-345, 310}, {-115, 310}, {115, 310}, {345, 310}, {-230, 50}, {0, 50}, {230, 50}};
 constexpr eng::Vec2 kCellSize{210, 252};
-// The slots' x values reach past the canvas edge; the slider is drawn at this scale.
-constexpr float kSliderScale = 0.8f;
+// The slots' x values reach past the canvas edge; at this scale the slider sits inside the
+// card with a margin.
+constexpr float kSliderScale = 0.58f;
 
 DailyReward* Cell(eng::Scene& scene, eng::Transform* parent, int day) {
     eng::Image* bg = ImageWidget(scene, parent, "Day" + std::to_string(day + 1),
@@ -30,10 +31,11 @@ DailyReward* Cell(eng::Scene& scene, eng::Transform* parent, int day) {
 }
 
 void BuildSlider(eng::Scene& scene, eng::Transform* parent, Panel_Signin* panel) {
-    eng::GameObject* slider = Widget(scene, parent, "slider", {0, -270}, {1240, 180});
+    eng::GameObject* slider = Widget(scene, parent, "slider", {0, -270}, {1400, 250});
     slider->transform()->SetLocalScale({kSliderScale, kSliderScale, 1});
     eng::Transform* s = slider->transform();
-    panel->img_Light = ImageWidget(scene, s, "img_Light", {0, 0}, {0, 0}, "RewardPanel/LightA");
+    panel->img_Light =
+        ImageWidget(scene, s, "img_Light", {0, 0}, {1400, 250}, "RewardPanel/LightA");
     // The multipliers are drawn on the slider's picture, one at each slot's x.
     ImageWidget(scene, s, "slider_bg", {0, 0}, {0, 0}, "SigninPanel/slider_bg");
     panel->handle =
@@ -54,8 +56,8 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     panel->img_midMutiple =
         ImageWidget(scene, r, "img_midMutiple", {0, -140}, {0, 0}, "RewardPanel/Mutiple_Unknown");
     BuildSlider(scene, r, panel);
-    panel->btn_get =
-        ButtonWidget(scene, r, "btn_get", {0, -430}, {0, 0}, "SigninPanel/btn_get", "GET");
+    panel->btn_get = ButtonWidget(scene, r, "btn_get", {0, -430}, {0, 0}, "SigninPanel/btn_get",
+                                  "GET", 60, {40, 0});
     eng::Text* nothanks =
         TextWidget(scene, r, "btn_nothanks", {0, -575}, {440, 110}, "No, thanks", 52, kInk);
     nothanks->raycastTarget = true;

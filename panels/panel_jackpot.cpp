@@ -234,6 +234,8 @@ eng::Routine Panel_Jackpot::SpinReward() {
         }
         if (reels[0].hasSetRewardPos && reels[1].hasSetRewardPos && reels[2].hasSetRewardPos) {
             StopSpinSound();
+            if (rewardIndex_L == rewardIndex_M && rewardIndex_M == rewardIndex_R)
+                StartRoutine(Celebrate(), "Celebrate");
             co_await eng::WaitSeconds(2);
             break;
         }
@@ -251,6 +253,17 @@ eng::Routine Panel_Jackpot::SpinReward() {
     }
     PressSpinButton(false);
     isSpining = false;
+}
+
+eng::Routine Panel_Jackpot::Celebrate() {
+    if (fx_win) fx_win->Play();
+    // Gold and white in turn, ending before the result comes.
+    for (int flash = 0; flash < 8; ++flash) {
+        if (img_winLine)
+            img_winLine->color = flash % 2 ? eng::Color::White() : eng::Color(1, 0.85f, 0.2f, 1);
+        co_await eng::WaitSeconds(0.2);
+    }
+    if (img_winLine) img_winLine->color = eng::Color::White();
 }
 
 eng::Routine Panel_Jackpot::DelayShowNothanks() {

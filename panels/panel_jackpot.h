@@ -8,6 +8,7 @@
 
 #include "engine/assets.h"
 #include "engine/audio_source.h"
+#include "engine/render.h"
 #include "engine/routine.h"
 #include "engine/types.h"
 #include "engine/ui.h"
@@ -53,6 +54,10 @@ class Panel_Jackpot : public PanelBase {
     int32_t clickAdTime = 0;
     int32_t rewardIndex_L = 0, rewardIndex_M = 0, rewardIndex_R = 0;
     int32_t frontIndex_L = 0, frontIndex_M = 0, frontIndex_R = 0;
+    // The win's flourish inside the pause before the result: the win row's frame flashes and
+    // coins burst from it. Looks only.
+    eng::Image* img_winLine = nullptr;
+    eng::ParticleSystem* fx_win = nullptr;
 
     // The sprite of icon `index`: gold icons by number, cash icons with the look's suffix.
     static std::string IconSpriteName(int32_t index, bool showExchange);
@@ -75,6 +80,7 @@ class Panel_Jackpot : public PanelBase {
   private:
     eng::Routine SpinReward();
     eng::Routine DelayShowNothanks();
+    eng::Routine Celebrate();
     void PressSpinButton(bool pressed);
     void StopSpinSound();
 };

@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "engine/game_object.h"
 #include "engine/time.h"
+#include "engine/ui.h"
 #include "panels/panel_manager.h"
 #include "panels/panel_util.h"
 
@@ -15,6 +16,15 @@ constexpr float kShrunkScale = 0.775f;
 
 void Hide(eng::GameObject* go) {
     if (go && go->activeSelf()) go->SetActive(false);
+}
+
+// The shrinking picture fades out as it goes, clear by the end scale, so the board comes
+// up through it rather than behind a shrinking rectangle.
+void FadeWithScale(eng::Transform* bg) {
+    auto* image = bg->gameObject()->GetComponent<eng::Image>();
+    if (!image) return;
+    const float left = (bg->localScale().x - kShrunkScale) / (1 - kShrunkScale);
+    image->color.a = std::clamp(left, 0.0f, 1.0f);
 }
 }  // namespace
 
@@ -69,6 +79,7 @@ eng::Routine Panel_Loading::LoadResource() {
         if (bg) {
             const float shrink = eng::Time::deltaTime() / 2;
             bg->SetLocalScale(bg->localScale() - eng::Vec3{1, 1, 1} * shrink);
+            FadeWithScale(bg);
         }
         if (!bg || bg->localScale().x < kShrunkScale) {
             if (GameManager::Instance) GameManager::Instance->loadEnd = true;

@@ -103,10 +103,15 @@ void Panel_Reward::SetLayout() {
         SetActive(btn_adGet, adGet);
         SetActive(btn_get, !adGet);
         if (slider) slider->SetActive(showSlider);
+        // The multiplier badge only where a multiplier can be won.
+        SetActive(img_midMutiple, showSlider);
     };
     auto amount = [&](const std::string& s) {
         if (text_rewardNum) text_rewardNum->text = s;
+        PlaceBeside(img_rewardicon ? img_rewardicon->transform() : nullptr, text_rewardNum, 0, 24);
     };
+    // The welcome box opens without a video; its button must not promise one.
+    auto openPlaysVideo = [&] { return !(GM() && GM()->CheckFirstSignin(true)); };
     switch (rewardType) {
         case RewardType::Cash:
             look(true, true, true, true);
@@ -121,11 +126,13 @@ void Panel_Reward::SetLayout() {
         case RewardType::ExtraBonusGold:
             look(false, false, false, false);
             amount(std::to_string(rewardNum));
+            ShowVideoMark(btn_adOpen, openPlaysVideo());
             StartRoutine(DelayShowNothanks(text_nothanks2, 1), "DelayShowNothanks");
             break;
         case RewardType::ExtraBonusCash:
             look(false, true, false, false);
             amount(MoneyText(rewardNum));
+            ShowVideoMark(btn_adOpen, openPlaysVideo());
             // The welcome box is opened for free and cannot be declined.
             if (!(GM() && GM()->CheckFirstSignin(true)))
                 StartRoutine(DelayShowNothanks(text_nothanks2, 1), "DelayShowNothanks");

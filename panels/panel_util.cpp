@@ -6,6 +6,7 @@
 
 #include "ads/ads.h"
 #include "engine/game_object.h"
+#include "engine/transform.h"
 #include "fx/audio_manager.h"
 
 void SetGroupShown(eng::CanvasGroup* group, bool shown) {
@@ -50,4 +51,35 @@ void RequestRewardedVideo(std::function<void()> onRewarded, std::string placemen
     ads->SetRewardedCallBack(std::move(onRewarded));
     ads->adDes = std::move(placement);
     ads->ShowRewardVideo(clickAdTime);
+}
+
+float EstimatedTextWidth(const eng::Text& label) {
+    // Advances of the bold sans face, in ems.
+    float width = 0;
+    for (const eng::TextRun& run : label.Runs())
+        for (char ch : run.text) {
+            const float em = ch == '.' || ch == ',' ? 0.38f : ch == ' ' ? 0.35f : 0.7f;
+            width += em * static_cast<float>(run.size);
+        }
+    return width;
+}
+
+void PlaceBeside(eng::Transform* icon, eng::Text* label, float centreX, float gap) {
+    if (!icon || !label) return;
+    const float iconWidth = icon->size().x * icon->localScale().x;
+    const float textWidth = EstimatedTextWidth(*label);
+    const float left = centreX - (iconWidth + gap + textWidth) / 2;
+    const eng::Vec3 i = icon->localPosition(), t = label->transform()->localPosition();
+    icon->SetLocalPosition({left + iconWidth / 2, i.y, i.z});
+    label->transform()->SetLocalPosition({left + iconWidth + gap + textWidth / 2, t.y, t.z});
+}
+
+void ShowVideoMark(eng::Component* button, bool video) {
+    if (!button) return;
+    eng::Transform* t = button->transform();
+    if (eng::Transform* mark = t->Find("video")) mark->gameObject()->SetActive(video);
+    if (eng::Transform* caption = t->Find("label")) {
+        const eng::Vec3 p = caption->localPosition();
+        caption->SetLocalPosition({video ? 40.0f : 0.0f, p.y, p.z});
+    }
 }

@@ -26,3 +26,11 @@ std::string FloatText(float value);
 // A sprite of the atlas, or none.
 std::shared_ptr<eng::Sprite> AtlasSprite(const std::shared_ptr<eng::SpriteAtlas>& atlas,
                                          const std::string& name);
+// The width a label takes on screen, in canvas units, from its runs' sizes: close enough to
+// set an icon beside it (the renderer's font has no metrics on the headless backend).
+float EstimatedTextWidth(const eng::Text& label);
+// Puts `icon` and `label` side by side, `gap` apart, the pair centred at `centreX`.
+void PlaceBeside(eng::Transform* icon, eng::Text* label, float centreX, float gap);
+// Shows a button's video mark (its child "video") when a tap plays a video, and moves its
+// caption ("label") past the mark; without the mark the caption is centred.
+void ShowVideoMark(eng::Component* button, bool video);

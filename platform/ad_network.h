@@ -28,8 +28,9 @@ struct AdError {
 struct AdOverlay {
     AdKind kind = AdKind::Rewarded;
     std::string placement;
-    double secondsLeft = 0;  // of the countdown
-    bool canClose = false;   // the close button is shown
+    double secondsLeft = 0;       // of the countdown
+    double countdownSeconds = 0;  // its whole length
+    bool canClose = false;        // the close button is shown
 };
 
 struct RewardedVideoListener {

@@ -74,7 +74,7 @@ bool AdNetworkScripted::Play(AdKind kind, AdOutcome outcome, std::string* error)
             Post(rewarded ? Event::RewardedStarted : Event::InterstitialShowSucceeded);
             showing_ = kind;
             onScreen_ = true;
-            overlay_ = AdOverlay{kind, placement_, kCountdownSeconds, false};
+            overlay_ = AdOverlay{kind, placement_, kCountdownSeconds, kCountdownSeconds, false};
             return true;
         case AdOutcome::Rewarded: {
             if (!rewarded) {

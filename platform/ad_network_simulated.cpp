@@ -73,7 +73,8 @@ void AdNetworkSimulated::ShowInterstitial(const std::string& placement) {
 }
 
 void AdNetworkSimulated::Show(AdKind kind, const std::string& placement) {
-    overlay_ = AdOverlay{kind, placement, config_.countdownSeconds, false};
+    overlay_ =
+        AdOverlay{kind, placement, config_.countdownSeconds, config_.countdownSeconds, false};
     rewardPending_ = false;
     AdvanceTime(0);  // a zero countdown ends at once
 }

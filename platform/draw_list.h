@@ -92,7 +92,8 @@ struct DrawList {
     std::vector<UiItem> background;  // drawn before the world
     std::vector<UiItem> ui;          // drawn over the world
     std::vector<TextRunDraw> runs;
-    std::optional<AdOverlayDraw> ad;
+    std::optional<AdOverlayDraw> ad;  // the ad on screen, drawn as `overlay`
+    std::vector<UiItem> overlay;      // drawn over everything else
 
     // Empties the lists but keeps their storage for the next frame.
     void Clear() {
@@ -105,6 +106,7 @@ struct DrawList {
         ui.clear();
         runs.clear();
         ad.reset();
+        overlay.clear();
     }
 };
 

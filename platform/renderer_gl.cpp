@@ -721,54 +721,6 @@ struct RendererGl::Impl {
         }
         gl.BindVertexArray(0);
     }
-
-    void PushAdOverlay(const AdOverlayDraw& ad, float w, float h, double seconds) {
-        using L = AdOverlayLayout;
-        auto rect = [&](float x0, float y0, float x1, float y1, Color c) {
-            PushRect(white, (x0 + x1) / 2, (y0 + y1) / 2, 0, -(x1 - x0) / 2, -(y1 - y0) / 2,
-                     (x1 - x0) / 2, (y1 - y0) / 2, {0, 0, 1, 1}, c);
-        };
-        rect(0, 0, w, h, {0.04f, 0.04f, 0.08f, 0.96f});
-        // A moving "video": bands of colour sliding across.
-        float phase = static_cast<float>(std::fmod(seconds * 0.6, 1.0));
-        for (int i = 0; i < 6; ++i) {
-            float y0 = 620 + i * 160.0f;
-            float hue = std::fmod(phase + i / 6.0f, 1.0f);
-            Color c{0.5f + 0.5f * std::sin(hue * 6.283f),
-                    0.5f + 0.5f * std::sin(hue * 6.283f + 2.1f),
-                    0.5f + 0.5f * std::sin(hue * 6.283f + 4.2f), 1};
-            rect(90, y0, 990, y0 + 150, c);
-        }
-        rect(L::kAdX0, L::kAdY0, L::kAdX1, L::kAdY1, {0.15f, 0.7f, 0.3f, 1});
-        DrawList tmp;
-        auto label = [&](const std::string& s, float x0, float y0, float x1, float y1, float size,
-                         Color c) {
-            tmp.runs.clear();
-            tmp.runs.push_back({s, c, size});
-            UiItem it;
-            it.kind = UiItem::Kind::Text;
-            it.x0 = x0, it.y0 = y0, it.x1 = x1, it.y1 = y1;
-            it.runCount = 1;
-            PushTextItem(tmp, it);
-        };
-        label("LEARN MORE", L::kAdX0, L::kAdY0, L::kAdX1, L::kAdY1, 64, {1, 1, 1, 1});
-        label(ad.rewarded ? "Rewarded video" : "Advertisement", 0, 1640, w, 1720, 60,
-              {1, 1, 1, 0.9f});
-        if (!ad.placement.empty()) label(ad.placement, 0, 1580, w, 1640, 36, {1, 1, 1, 0.6f});
-        if (ad.canClose) {
-            rect(L::kCloseX0, L::kCloseY0, L::kCloseX1, L::kCloseY1, {0.9f, 0.2f, 0.25f, 1});
-            label("X", L::kCloseX0, L::kCloseY0, L::kCloseX1, L::kCloseY1, 84, {1, 1, 1, 1});
-            if (ad.rewarded) label("Reward earned!", 0, 200, w, 300, 64, {1, 0.9f, 0.3f, 1});
-        } else {
-            int left = static_cast<int>(std::ceil(ad.secondsLeft));
-            rect(L::kCloseX0, L::kCloseY0, L::kCloseX1, L::kCloseY1, {0.3f, 0.3f, 0.35f, 1});
-            label(std::to_string(left), L::kCloseX0, L::kCloseY0, L::kCloseX1, L::kCloseY1, 72,
-                  {1, 1, 1, 1});
-            label(ad.rewarded ? "Reward in " + std::to_string(left) + " s"
-                              : "Closes in " + std::to_string(left) + " s",
-                  0, 200, w, 300, 56, {1, 1, 1, 0.85f});
-        }
-    }
 };
 
 RendererGl::RendererGl() : impl_(std::make_unique<Impl>()) {}
@@ -843,7 +795,8 @@ bool RendererGl::Init(GlProcLoader loader, bool es, TextRasterizer* text, std::s
     return true;
 }
 
-void RendererGl::Draw(const DrawList& list, int drawableWidth, int drawableHeight, double seconds) {
+void RendererGl::Draw(const DrawList& list, int drawableWidth, int drawableHeight,
+                      [[maybe_unused]] double seconds) {
     Impl& d = *impl_;
     if (!d.ready || drawableWidth <= 0 || drawableHeight <= 0) return;
     Gl& gl = d.gl;
@@ -894,7 +847,7 @@ void RendererGl::Draw(const DrawList& list, int drawableWidth, int drawableHeigh
     d.PushUi(list, list.ui);
     for (const ParticleBurst& b : list.particles)
         if (b.onCanvas) d.PushSparkles(b, {1, 0, 0}, {0, 1, 0});
-    if (list.ad) d.PushAdOverlay(*list.ad, list.canvasWidth, list.canvasHeight, seconds);
+    d.PushUi(list, list.overlay);
     d.DrawFlat(canvas);
     gl.Disable(GL_SCISSOR_TEST);
     if (d.frame % 60 == 0) d.EvictText();

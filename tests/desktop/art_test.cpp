@@ -1,6 +1,7 @@
 // The art catalogue against what the game loads, and the generated files against the catalogue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -142,6 +143,47 @@ TEST_F(ArtTest, CashLooksAreClearlyDifferent) {
     };
     for (const auto& [a, b] : pairs)
         EXPECT_GT(MeanColourDistance(a, b), 0.08) << a;
+}
+
+// Pictures whose clear and solid parts the panels rely on: the slider's handle leaves the
+// label it stops on readable, a strip's ends show its frame (no chip is cut there), and the
+// slot's machine covers the whole screen but its window.
+TEST_F(ArtTest, HandlesStripsAndTheMachineAreClearAndSolidWhereTheyMustBe) {
+    const std::string res = desktop_test::ResDir();
+    auto load = [&](const char* atlas, const char* sprite) {
+        plat::ImageRgba img;
+        EXPECT_TRUE(plat::LoadImageFile(content::AtlasSpriteFile(res, atlas, sprite), img))
+            << atlas << "/" << sprite;
+        return img;
+    };
+    auto px = [](const plat::ImageRgba& img, float fx, float fy) {
+        const int x = std::clamp(int(fx * img.width), 0, img.width - 1);
+        const int y = std::clamp(int(fy * img.height), 0, img.height - 1);
+        return &img.pixels[(size_t(y) * img.width + x) * 4];
+    };
+    for (const char* atlas : {"RewardPanel", "SigninPanel"}) {
+        SCOPED_TRACE(atlas);
+        const plat::ImageRgba handle = load(atlas, "handle");
+        for (float fx : {0.2f, 0.5f, 0.8f})
+            for (float fy : {0.4f, 0.5f, 0.6f})
+                EXPECT_EQ(px(handle, fx, fy)[3], 0) << fx << "," << fy;
+        // The strip's frame colour at both ends, half-way up.
+        const plat::ImageRgba strip = load(atlas, "slider_bg");
+        for (int x : {4, strip.width - 5}) {
+            const uint8_t* p = px(strip, float(x) / strip.width, 0.5f);
+            EXPECT_EQ(p[3], 255) << x;
+            EXPECT_LT(std::abs(p[0] - 0x5B) + std::abs(p[1] - 0x2A) + std::abs(p[2] - 0x86), 30)
+                << x << ": " << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
+        }
+    }
+    // The reels' window on the 1080 x 1920 screen: x 170..910, y 428..1172 from the top.
+    const plat::ImageRgba machine = load("JackpotPanel", "machine");
+    for (float fx : {0.005f, 0.1f, 0.5f, 0.9f, 0.995f})
+        for (float fy : {0.005f, 0.1f, 0.2f, 0.7f, 0.9f, 0.995f})
+            EXPECT_EQ(px(machine, fx, fy)[3], 255) << fx << "," << fy;
+    EXPECT_EQ(px(machine, 0.5f, 0.4f)[3], 0);
+    EXPECT_EQ(px(machine, 170.0f / 1080 + 0.01f, 430.0f / 1920 + 0.01f)[3], 0);
+    EXPECT_EQ(px(machine, 910.0f / 1080 - 0.01f, 1170.0f / 1920 - 0.01f)[3], 0);
 }
 
 }  // namespace

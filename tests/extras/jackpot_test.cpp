@@ -245,3 +245,32 @@ TEST_F(JackpotPanel, CashIconsKeepTheLookTheyWereCreatedWith) {
 
 }  // namespace
 }  // namespace extrastest
+
+namespace extrastest {
+namespace {
+
+// A win flashes the win row's frame and bursts coins from it inside the two seconds before
+// the result, and is over by then; a loss shows no flourish.
+TEST_F(JackpotPanel, AWinCelebratesInsideThePauseBeforeTheResult) {
+    for (RewardType type : {RewardType::Gold, RewardType::Null}) {
+        SCOPED_TRACE(RewardTypeName(type));
+        FixJackpot(type, 5000);
+        Land();
+        Tap("Panel_Jackpot/btn_Spin");
+        const Panel_Jackpot& p = Jackpot();
+        bool burst = false, flashed = false;
+        for (int frame = 0; frame < 400 && p.isSpining; ++frame) {
+            burst = burst || p.fx_win->isPlaying();
+            flashed = flashed || !(p.img_winLine->color == eng::Color::White());
+            Frames(1);
+        }
+        EXPECT_EQ(burst, type == RewardType::Gold);
+        EXPECT_EQ(flashed, type == RewardType::Gold);
+        EXPECT_TRUE(p.img_winLine->color == eng::Color::White());
+        PanelManager::Instance->ClosePanel(type == RewardType::Gold ? PanelType::Reward
+                                                                    : PanelType::Jackpot);
+    }
+}
+
+}  // namespace
+}  // namespace extrastest

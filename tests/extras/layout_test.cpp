@@ -54,5 +54,50 @@ TEST_F(Layout, SlotCalendarAndExchangeTapTargetsAreOnScreenThumbSizedAndApart) {
     Check(PanelType::Exchange);
 }
 
+bool Inside(const eng::CanvasRect& in, const eng::CanvasRect& out, float margin) {
+    return in.x0 >= out.x0 + margin && in.x1 <= out.x1 - margin && in.y0 >= out.y0 + margin &&
+           in.y1 <= out.y1 - margin;
+}
+
+// The calendar's slider (its handle at every slot too) and cells sit inside the card; the
+// exchange's cards and redeem buttons sit inside the frame, each button clear of the row of
+// cards below it.
+TEST_F(Layout, DialogContentStaysInsideItsFrame) {
+    Show(PanelType::Signin);
+    const eng::CanvasRect card = eng::RectOf(Find("Panel_Signin/window")->transform());
+    const eng::CanvasRect strip = eng::RectOf(Find("Panel_Signin/slider/slider_bg")->transform());
+    EXPECT_TRUE(Inside(strip, card, 30)) << strip.x0 << ".." << strip.x1;
+    for (int day = 1; day <= 7; ++day) {
+        const std::string cell = "Panel_Signin/dailyRewards/Day" + std::to_string(day);
+        EXPECT_TRUE(Inside(eng::RectOf(Find(cell)->transform()), card, 10)) << cell;
+    }
+    eng::Transform* handle = Signin().handle;
+    for (float x : Panel_Signin::posX) {
+        handle->SetLocalPosition({x, 0, 0});
+        const eng::CanvasRect h = eng::RectOf(handle);
+        EXPECT_TRUE(h.x0 >= strip.x0 && h.x1 <= strip.x1) << x;
+    }
+    PanelManager::Instance->ClosePanel(PanelType::Signin);
+
+    Show(PanelType::Exchange);
+    const eng::CanvasRect frame = eng::RectOf(Find("Panel_Exchange/window")->transform());
+    for (int k = 0; k < 4; ++k) {
+        const std::string n = std::to_string(k);
+        const eng::CanvasRect c = eng::RectOf(Find("Panel_Exchange/window/card" + n)->transform());
+        const eng::CanvasRect b =
+            eng::RectOf(Find("Panel_Exchange/window/btn_redeem" + n)->transform());
+        EXPECT_TRUE(Inside(c, frame, 40)) << "card" << n;
+        EXPECT_TRUE(Inside(b, frame, 60)) << "btn_redeem" << n;
+        for (int j = 0; j < 4; ++j) {
+            const eng::CanvasRect o =
+                eng::RectOf(Find("Panel_Exchange/window/card" + std::to_string(j))->transform());
+            const bool sameColumn = o.x0 < b.x1 && b.x0 < o.x1;
+            if (sameColumn && o.Center().y < b.Center().y) {
+                EXPECT_GE(b.y0 - o.y1, 40) << n << " over " << j;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace extrastest

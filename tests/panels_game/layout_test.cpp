@@ -47,6 +47,60 @@ TEST_F(Layout, HudRewardAndDialogTapTargetsAreOnScreenThumbSizedAndApart) {
     }
 }
 
+bool Inside(const eng::CanvasRect& in, const eng::CanvasRect& out, float margin = 0) {
+    return in.x0 >= out.x0 + margin && in.x1 <= out.x1 - margin && in.y0 >= out.y0 + margin &&
+           in.y1 <= out.y1 - margin;
+}
+std::string Show(const eng::CanvasRect& r) {
+    return std::to_string(int(r.x0)) + ".." + std::to_string(int(r.x1)) + " x " +
+           std::to_string(int(r.y0)) + ".." + std::to_string(int(r.y1));
+}
+
+// Each look of the reward panel sits on its card: nothing of the shown view (the slider and
+// its handle at every slot included) reaches past the card, and the card stays on the canvas.
+// The multiplier badge shows only where a multiplier can be won.
+TEST_F(Layout, TheRewardViewsStayOnTheirCard) {
+    const eng::CanvasRect canvas{0, 0, eng::kCanvasWidth, eng::kCanvasHeight};
+    const std::string p = "Panel_Reward/";
+    for (RewardType type :
+         {RewardType::Gold, RewardType::Cash, RewardType::ExtraBonusGold,
+          RewardType::ExtraBonusCash, RewardType::SigninGold, RewardType::SigninCash}) {
+        SCOPED_TRACE(RewardTypeName(type));
+        OfferReward(type, 12345, 1.5f);
+        Frames(150);
+        const eng::CanvasRect card = eng::RectOf(Find(p + "card")->transform());
+        EXPECT_TRUE(Inside(card, canvas)) << Show(card);
+        const bool reward = Get<eng::CanvasGroup>(p + "rewardCG")->alpha > 0;
+        std::vector<eng::Transform*> shown{
+            Find(p + (reward ? "rewardCG" : "bounusNoticeCG"))->transform()};
+        for (size_t k = 0; k < shown.size(); ++k)
+            for (eng::Transform* c : shown[k]->children())
+                // The turning rays spill past the card by design.
+                if (c->gameObject()->activeSelf() && c->gameObject()->name() != "trans_giftLight")
+                    shown.push_back(c);
+        for (size_t k = 1; k < shown.size(); ++k) {
+            const eng::CanvasRect r = eng::RectOf(shown[k]);
+            EXPECT_TRUE(Inside(r, card, 20))
+                << shown[k]->gameObject()->Path() << " " << Show(r) << " on " << Show(card);
+        }
+        eng::GameObject* slider = Find(p + "rewardCG/slider");
+        EXPECT_EQ(Find(p + "rewardCG/img_midMutiple")->activeSelf(), slider->activeSelf());
+        if (slider->activeSelf()) {
+            eng::Transform* handle = Find(p + "rewardCG/slider/trans_handle")->transform();
+            const eng::CanvasRect strip =
+                eng::RectOf(Find(p + "rewardCG/slider/slider_bg")->transform());
+            const eng::Vec3 rest = handle->localPosition();
+            for (float x : Panel_Reward::posX) {
+                handle->SetLocalPosition({x, 0, 0});
+                const eng::CanvasRect h = eng::RectOf(handle);
+                EXPECT_TRUE(h.x0 >= strip.x0 && h.x1 <= strip.x1) << x << ": " << Show(h);
+            }
+            handle->SetLocalPosition(rest);
+        }
+        PanelManager::Instance->ClosePanel(PanelType::Reward);
+    }
+}
+
 TEST_F(Layout, TheSliderHandleStaysOnScreenAtEverySlot) {
     OfferReward(RewardType::Gold, 100, 2);
     eng::Transform* handle = Find("Panel_Reward/rewardCG/slider/trans_handle")->transform();

@@ -72,6 +72,35 @@ TEST_F(LoadingAndHud, FirstRunLoadsForAboutSixSecondsThenTheWelcomeGiftOpensWith
     EXPECT_EQ(TakeLog(), Strings{});
 }
 
+// The end of loading keeps its scale steps but fades the picture with them, so it is all but
+// clear when the board comes up. The welcome box's OPEN plays no video and shows no video
+// mark; a later box, which does play one, shows it.
+TEST_F(LoadingAndHud, TheLoadingPictureFadesAsItShrinksAndOnlyAVideoOpeningShowsTheMark) {
+    eng::Transform* bg = Find("Panel_Loading/bg")->transform();
+    auto* image = bg->gameObject()->GetComponent<eng::Image>();
+    float lastScale = 1, lastAlpha = 1;
+    int shrinking = 0;
+    while (Find("Panel_Loading") && shrinking < 100) {
+        Frames(1);
+        if (!Find("Panel_Loading")) break;
+        if (bg->localScale().x >= 1) continue;
+        ++shrinking;
+        EXPECT_LT(bg->localScale().x, lastScale);
+        EXPECT_LT(image->color.a, lastAlpha);
+        lastScale = bg->localScale().x;
+        lastAlpha = image->color.a;
+    }
+    EXPECT_GE(shrinking, 10);
+    EXPECT_LT(lastAlpha, 0.15f);
+    ASSERT_EQ(Stack(), (Strings{"Game", "Reward"}));
+    const std::string mark = "Panel_Reward/bounusNoticeCG/btn_adOpen/video";
+    EXPECT_FALSE(Find(mark)->activeSelf());
+    Tap("Panel_Reward/bounusNoticeCG/btn_adOpen");
+    Tap("Panel_Reward/rewardCG/btn_get");
+    OfferReward(RewardType::ExtraBonusGold, 100, 1);
+    EXPECT_TRUE(Find(mark)->activeSelf());
+}
+
 TEST_F(LoadingAndHud, AnUnlockedExchangeFillsTheBarWithinTwoSecondsAndShowsTheBLook) {
     record().showExchange = true;
     auto* bar = Get<eng::Slider>("Panel_Loading/loadSlider");

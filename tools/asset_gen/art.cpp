@@ -294,8 +294,11 @@ void GiftBox(Canvas& c, Box b) {
     c.Circle(b.cx(), b.y0 + b.h() * 0.28f, b.w() * 0.07f, kGoldDark);
 }
 
-// The multiplier strip with its five slots at the panel's slot positions.
-void SliderStrip(Canvas& c, const float* slotX, float scale) {
+// The multiplier strip with its five slots at the panel's slot positions. The strip runs a
+// chip's width and a margin past the outer slots, so no chip meets its ends.
+constexpr float kChipHalfWidth = 108;
+
+void SliderStrip(Canvas& c, const float* slotX) {
     Box b = All(c);
     c.RoundRect(b.x0, b.y0 + b.h() * 0.15f, b.x1, b.y1 - b.h() * 0.15f, b.h() * 0.3f,
                 Hex(0x5B2A86));
@@ -304,34 +307,39 @@ void SliderStrip(Canvas& c, const float* slotX, float scale) {
     const char* labels[5] = {"x1", "x1.5", "x2", "x3", "x5"};
     const Color slot[5] = {kBlue, kGreen, kOrange, kRed, kGold};
     for (int i = 0; i < 5; ++i) {
-        float x = b.cx() + slotX[i] * scale;
-        float hw = b.w() * 0.09f;
-        c.RoundRect(x - hw, b.y0 + b.h() * 0.24f, x + hw, b.y1 - b.h() * 0.24f, b.h() * 0.18f,
-                    slot[i]);
-        c.Text(labels[i], x, b.cy(), b.h() * 0.34f, kWhite, 3, Shade(slot[i], 0.5f));
+        float x = b.cx() + slotX[i];
+        c.RoundRect(x - kChipHalfWidth, b.y0 + b.h() * 0.24f, x + kChipHalfWidth,
+                    b.y1 - b.h() * 0.24f, b.h() * 0.18f, slot[i]);
+        c.Text(labels[i], x, b.cy(), b.h() * 0.4f, kWhite, 4, Shade(slot[i], 0.5f));
     }
 }
 
+// A frame around the chip it stops on, with a pointer above and below: the chip's label
+// stays readable through the open middle.
 void Handle(Canvas& c) {
     Box b = All(c);
-    c.Polygon(
-        {{b.x0 + b.w() * 0.1f, b.y0}, {b.x1 - b.w() * 0.1f, b.y0}, {b.cx(), b.y0 + b.h() * 0.3f}},
-        kRed);
-    c.RoundRect(b.cx() - b.w() * 0.08f, b.y0 + b.h() * 0.2f, b.cx() + b.w() * 0.08f, b.y1, 6,
-                kWhite);
-    c.Polygon(
-        {{b.x0 + b.w() * 0.1f, b.y1}, {b.x1 - b.w() * 0.1f, b.y1}, {b.cx(), b.y1 - b.h() * 0.3f}},
-        kRed);
+    float tip = b.h() * 0.2f;
+    Box frame{b.x0 + 6, b.y0 + tip, b.x1 - 6, b.y1 - tip};
+    c.RoundRectOutline(frame.x0 + 3, frame.y0 + 3, frame.x1 + 3, frame.y1 + 3, 26, 12,
+                       Color(0, 0, 0, 0.3f));
+    c.RoundRectOutline(frame.x0, frame.y0, frame.x1, frame.y1, 26, 12, kWhite);
+    c.RoundRectOutline(frame.x0 + 10, frame.y0 + 10, frame.x1 - 10, frame.y1 - 10, 18, 4, kRed);
+    c.Polygon({{b.cx() - tip, b.y0}, {b.cx() + tip, b.y0}, {b.cx(), b.y0 + tip + 8}}, kRed);
+    c.Polygon({{b.cx() - tip, b.y1}, {b.cx() + tip, b.y1}, {b.cx(), b.y1 - tip - 8}}, kRed);
 }
 
+// Marquee bulbs along the top and bottom edges of the slider, alternate ones lit.
 void LightRow(Canvas& c, bool phaseA) {
     Box b = All(c);
-    int n = 12;
-    for (int i = 0; i < n; ++i) {
-        float x = b.x0 + b.w() * (i + 0.5f) / n;
-        bool on = (i % 2 == 0) == phaseA;
-        if (on) c.Circle(x, b.cy(), b.h() * 0.42f, Color(1, 0.95f, 0.5f, 0.35f));
-        c.Circle(x, b.cy(), b.h() * 0.2f, on ? Hex(0xFFF4B0) : Hex(0xB07A2A));
+    int n = 16;
+    for (int row = 0; row < 2; ++row) {
+        float y = row ? b.h() * 0.86f : b.h() * 0.14f;
+        for (int i = 0; i < n; ++i) {
+            float x = b.x0 + b.w() * (i + 0.5f) / n;
+            bool on = (i % 2 == 0) == phaseA;
+            if (on) c.Circle(x, y, b.h() * 0.11f, Color(1, 0.85f, 0.3f, 0.45f));
+            c.Circle(x, y, b.h() * 0.06f, on ? Hex(0xFFF4B0) : Hex(0xB07A2A));
+        }
     }
 }
 
@@ -395,19 +403,73 @@ void ReelIcon(Canvas& c, const std::string& name) {
     c.Text(amount, b.cx(), b.y0 + b.h() * 0.83f, b.h() * 0.2f, kWhite, 5, col);
 }
 
-void SlotMachine(Canvas& c) {
+// The whole slot screen, opaque, drawn over the reels: a cabinet with a marquee for the
+// title, a tray for the spin button and a hole where the reels show. `win` is the hole in
+// canvas units of the 1080 x 1920 screen (y down).
+void SlotMachine(Canvas& c, Box win) {
     Box b = All(c);
-    c.RoundRect(b.x0, b.y0, b.x1, b.y1, 60, Paint::Vertical(kRed, kRedDark, b.y0, b.y1));
-    c.RoundRectOutline(b.x0 + 14, b.y0 + 14, b.x1 - 14, b.y1 - 14, 50, 18, kGold);
-    for (int i = 0; i < 16; ++i) {
-        float x = b.x0 + 60 + (b.w() - 120) * i / 15.0f;
-        c.Circle(x, b.y0 + 40, 12, i % 2 ? kGoldLight : kWhite);
-        c.Circle(x, b.y1 - 40, 12, i % 2 ? kWhite : kGoldLight);
+    const float u = b.w() / 1080;  // pixels per canvas unit
+    auto at = [u](Box k) { return Box{k.x0 * u, k.y0 * u, k.x1 * u, k.y1 * u}; };
+    win = at(win);
+    // The room: deep purple with a glow behind the machine and a scatter of sparkles.
+    c.RoundRect(b.x0, b.y0, b.x1, b.y1, 0, Paint::Vertical(Hex(0x3A1460), Hex(0x1C0833), 0, b.h()));
+    c.Circle(b.cx(), win.cy(), b.w() * 0.75f, Color(1, 0.45f, 0.85f, 0.12f));
+    for (int i = 0; i < 40; ++i) {
+        float fx = std::fmod(i * 0.6180339f, 1.0f), fy = std::fmod(i * 0.7548776f, 1.0f);
+        c.Star(b.w() * fx, b.h() * fy, 9 * u + 6 * u * (i % 3), 3 * u, 4, 0,
+               Color(1, 0.9f, 0.6f, 0.25f + 0.1f * (i % 4)));
     }
-    // The window the three reels show through.
-    Box win{b.x0 + 110, b.y0 + 150, b.x1 - 110, b.y1 - 200};
-    c.RoundRect(win.x0 - 16, win.y0 - 16, win.x1 + 16, win.y1 + 16, 36, Hex(0x5A1018));
-    c.RoundRect(win.x0, win.y0, win.x1, win.y1, 26, Color(0.1f, 0.05f, 0.1f, 0.35f));
+    // The cabinet.
+    Box body = at({50, 150, 1030, 1560});
+    c.RoundRect(body.x0, body.y0 + 16 * u, body.x1, body.y1 + 16 * u, 70 * u,
+                Color(0, 0, 0, 0.35f));
+    c.RoundRect(body.x0, body.y0, body.x1, body.y1, 70 * u,
+                Paint::Vertical(Shade(kRed, 1.15f), kRedDark, body.y0, body.y1));
+    c.RoundRectOutline(body.x0 + 14 * u, body.y0 + 14 * u, body.x1 - 14 * u, body.y1 - 14 * u,
+                       58 * u, 16 * u, kGold);
+    // Bulbs around the edge.
+    const int across = 14, down = 20;
+    for (int i = 0; i <= across; ++i) {
+        float x = body.x0 + 60 * u + (body.w() - 120 * u) * i / across;
+        c.Circle(x, body.y0 + 44 * u, 12 * u, i % 2 ? kGoldLight : kWhite);
+        c.Circle(x, body.y1 - 44 * u, 12 * u, i % 2 ? kWhite : kGoldLight);
+    }
+    for (int i = 1; i < down; ++i) {
+        float y = body.y0 + 44 * u + (body.h() - 88 * u) * i / down;
+        c.Circle(body.x0 + 44 * u, y, 12 * u, i % 2 ? kGoldLight : kWhite);
+        c.Circle(body.x1 - 44 * u, y, 12 * u, i % 2 ? kWhite : kGoldLight);
+    }
+    // The marquee under the title and the tray under the spin button.
+    Box marquee = at({150, 200, 930, 360});
+    c.RoundRect(marquee.x0, marquee.y0, marquee.x1, marquee.y1, 40 * u,
+                Paint::Vertical(Hex(0x5A1018), Hex(0x8A1A28), marquee.y0, marquee.y1));
+    Box tray = at({170, 1240, 910, 1480});
+    c.RoundRect(tray.x0, tray.y0, tray.x1, tray.y1, 50 * u,
+                Paint::Vertical(Hex(0x5A1018), Hex(0x7A1622), tray.y0, tray.y1));
+    c.RoundRectOutline(tray.x0, tray.y0, tray.x1, tray.y1, 50 * u, 6 * u,
+                       Color(1, 0.8f, 0.3f, 0.6f));
+    // The window's rim, then the hole itself.
+    c.RoundRect(win.x0 - 30 * u, win.y0 - 30 * u, win.x1 + 30 * u, win.y1 + 30 * u, 40 * u, kGold);
+    c.RoundRect(win.x0 - 18 * u, win.y0 - 18 * u, win.x1 + 18 * u, win.y1 + 18 * u, 30 * u,
+                Hex(0x3A0A12));
+    // Arrows pointing at the win line, left and right of the window.
+    float line = win.cy() - 10 * u;
+    c.Polygon({{win.x0 - 80 * u, line - 34 * u},
+               {win.x0 - 80 * u, line + 34 * u},
+               {win.x0 - 34 * u, line}},
+              kGoldLight);
+    c.Polygon({{win.x1 + 80 * u, line - 34 * u},
+               {win.x1 + 80 * u, line + 34 * u},
+               {win.x1 + 34 * u, line}},
+              kGoldLight);
+    // The base: a heap of coins in front of the machine.
+    for (int i = 0; i < 9; ++i) {
+        float x = b.w() * (0.08f + 0.105f * i), y = b.h() * (0.93f + 0.025f * (i % 2));
+        GoldCoin(c, x, y, 52 * u);
+    }
+    c.FadeAlpha([win](float x, float y) {
+        return x > win.x0 && x < win.x1 && y > win.y0 && y < win.y1 ? 0.0f : 1.0f;
+    });
 }
 
 void GiftCard(Canvas& c, int n) {
@@ -512,6 +574,41 @@ void BackgroundFront(Canvas& c, int theme) {
     }
 }
 
+// The house ad's picture: the board seen from above on a sunny meadow, a die mid-throw, a
+// pawn on its way and coins flying off the gold tiles.
+void HouseAdArt(Canvas& c) {
+    Box b = All(c);
+    Background(c, 0);
+    c.RoundRect(b.x0, b.y0, b.x1, b.y1, 0, Color(1, 1, 1, 0.12f));
+    const float n = 7, s = b.w() * 0.075f, gap = s * 0.14f;
+    const float x0 = b.cx() - (n * s + (n - 1) * gap) / 2, y0 = b.h() * 0.27f;
+    const Color kind[4] = {Hex(0xFFF3DC), Hex(0xB07CFF), Hex(0x6FE08A), Hex(0xFFD45C)};
+    for (int i = 0; i < 24; ++i) {
+        int side = i / 6, k = i % 6;
+        float gx = side == 0 ? k : side == 1 ? 6 : side == 2 ? 6 - k : 0;
+        float gy = side == 0 ? 0 : side == 1 ? k : side == 2 ? 6 : 6 - k;
+        float x = x0 + gx * (s + gap), y = y0 + gy * (s + gap);
+        Color face = kind[(i * 7 + 3) % 5 == 0 ? 3 : i % 5 == 2 ? 2 : i == 9 ? 1 : 0];
+        c.RoundRect(x, y + s * 0.1f, x + s, y + s * 1.1f, s * 0.18f, Shade(face, 0.7f));
+        c.RoundRect(x, y, x + s, y + s, s * 0.18f, face);
+    }
+    // The pawn on the top row, the die in the middle, coins above the board.
+    float px = x0 + 2 * (s + gap) + s / 2, py = y0 + s * 0.1f;
+    c.Polygon(
+        {{px - s * 0.35f, py + s * 0.3f}, {px + s * 0.35f, py + s * 0.3f}, {px, py - s * 0.9f}},
+        kRed);
+    c.Circle(px, py - s * 0.95f, s * 0.28f, kRed);
+    c.Circle(px - s * 0.08f, py - s * 1.05f, s * 0.08f, Color(1, 1, 1, 0.6f));
+    float d = b.w() * 0.2f;
+    c.RoundRect(b.cx() - d / 2 + 10, b.h() * 0.56f - d / 2 + 14, b.cx() + d / 2 + 10,
+                b.h() * 0.56f + d / 2 + 14, d * 0.16f, Color(0, 0, 0, 0.25f));
+    DieFace(c, {b.cx() - d / 2, b.h() * 0.56f - d / 2, b.cx() + d / 2, b.h() * 0.56f + d / 2}, 6);
+    for (int i = 0; i < 6; ++i)
+        GoldCoin(c, b.w() * (0.18f + 0.13f * i), b.h() * (0.14f + 0.05f * (i % 3)),
+                 b.w() * (0.045f + 0.01f * (i % 2)));
+    c.Text("ROLL & WIN!", b.cx(), b.h() * 0.92f, b.h() * 0.09f, kWhite, 8, kRedDark);
+}
+
 }  // namespace
 
 Canvas DrawAtlasSprite(const std::string& atlas, const std::string& name, int w, int h) {
@@ -574,7 +671,7 @@ Canvas DrawAtlasSprite(const std::string& atlas, const std::string& name, int w,
     } else if (name == "rays" || name == "giftlight") {
         Rays(c, name == "rays" ? Color(1, 0.92f, 0.55f, 0.8f) : Color(1, 1, 1, 0.7f),
              name == "rays" ? 16 : 12);
-    } else if (name == "bg") {
+    } else if (name == "bg" && atlas != "HouseAd") {
         Background(c, 0);
     } else if (name == "logo") {
         c.Text("PAWN", b.cx() - b.w() * 0.12f, b.h() * 0.32f, b.h() * 0.34f, kGold, 10, kRedDark);
@@ -616,17 +713,52 @@ Canvas DrawAtlasSprite(const std::string& atlas, const std::string& name, int w,
         LightRow(c, name == "LightA");
     } else if (name == "gift") {
         GiftBox(c, b);
+    } else if (atlas == "RewardPanel" && name == "card") {
+        // Dark, so the white amount and the white no-thanks label read on it.
+        float r = s * 0.07f;
+        c.RoundRect(b.x0, b.y0 + s * 0.012f, b.x1, b.y1, r, Color(0, 0, 0, 0.35f));
+        c.RoundRect(b.x0, b.y0, b.x1, b.y1 - s * 0.012f, r,
+                    Paint::Vertical(kGold, kGoldDark, b.y0, b.y1));
+        Box in = Box{b.x0, b.y0, b.x1, b.y1 - s * 0.012f}.Inset(s * 0.022f);
+        c.RoundRect(in.x0, in.y0, in.x1, in.y1, r * 0.75f,
+                    Paint::Radial(Hex(0x6A2FB0), Hex(0x2A0F52), in.cx(), in.y0 + in.h() * 0.3f,
+                                  in.h() * 0.8f));
+    } else if (atlas == "HouseAd" && name == "bg") {
+        c.RoundRect(b.x0, b.y0, b.x1, b.y1, 0,
+                    Paint::Vertical(Hex(0x2B6FD6), Hex(0x13215C), b.y0, b.y1));
+        c.Circle(b.cx(), b.h() * 0.42f, b.w() * 0.7f, Color(1, 1, 1, 0.08f));
+        for (int i = 0; i < 30; ++i)
+            c.Star(b.w() * std::fmod(i * 0.6180339f, 1.0f), b.h() * std::fmod(i * 0.7548776f, 1.0f),
+                   s * 0.02f, s * 0.007f, 4, 0, Color(1, 1, 1, 0.3f));
+    } else if (atlas == "HouseAd" && name == "art") {
+        HouseAdArt(c);
+        c.FadeAlpha([b](float x, float y) {
+            // Rounded corners.
+            float r = b.w() * 0.08f;
+            float dx = std::max({r - x, x - (b.w() - r), 0.0f});
+            float dy = std::max({r - y, y - (b.h() - r), 0.0f});
+            return std::clamp(r - std::hypot(dx, dy) + 0.5f, 0.0f, 1.0f);
+        });
+    } else if (name == "cta") {
+        Button(c, b, kGreen);
+    } else if (name == "dot") {
+        c.Circle(b.cx(), b.cy(), s * 0.46f, kWhite);
     } else if (name == "slider_bg") {
         static const float rewardX[5] = {-535.1305f, -267.3916f, 0.3474121f, 268.0863f, 535.8253f};
         static const float signinX[5] = {-559.9956f, -275.9868f, 8.021973f, 284.0308f, 560.0396f};
-        SliderStrip(c, atlas == "SigninPanel" ? signinX : rewardX, 1);
+        SliderStrip(c, atlas == "SigninPanel" ? signinX : rewardX);
     } else if (name == "handle") {
         Handle(c);
     } else if (name == "btn_get") {
         Button(c, b, kGreen);
+        // The calendar's get button plays a video; the reward panel's collect does not.
+        if (atlas == "SigninPanel")
+            PlayIcon(c, b.x0 + b.h() * 0.55f, b.cy() - b.h() * 0.04f, b.h() * 0.22f);
     } else if (name == "btn_open") {
-        Button(c, b, kOrange);
-        PlayIcon(c, b.x0 + b.h() * 0.55f, b.cy() - b.h() * 0.04f, b.h() * 0.22f);
+        Button(c, b,
+               kOrange);  // the video mark is a widget of its own: not every opening plays one
+    } else if (name == "video") {
+        PlayIcon(c, b.cx(), b.cy(), s * 0.46f);
     } else if (name == "spin") {
         Button(c, b, kGreen, "SPIN");
     } else if (name == "adspin") {
@@ -635,14 +767,17 @@ Canvas DrawAtlasSprite(const std::string& atlas, const std::string& name, int w,
         c.Text("SPIN", b.cx() + b.h() * 0.3f, b.cy() - 6, b.h() * 0.42f, kWhite, 4,
                Shade(kOrange, 0.5f));
     } else if (name == "machine") {
-        SlotMachine(c);
+        // The reels' window on the 1080 x 1920 screen: x -370..370, y -212..532 from the centre.
+        SlotMachine(c, {540 - 370, 960 - 532, 540 + 370, 960 + 212});
     } else if (name == "reel") {
         c.RoundRect(b.x0, b.y0, b.x1, b.y1, 24,
                     Paint::Vertical(Hex(0xD9D2E6), kWhite, b.y0, b.cy()));
         c.RoundRect(b.x0, b.cy(), b.x1, b.y1, 24,
                     Paint::Vertical(kWhite, Hex(0xD9D2E6), b.cy(), b.y1));
     } else if (name == "winline") {
-        c.RoundRect(b.x0, b.y0, b.x1, b.y1, b.h() / 2, Color(1, 0.2f, 0.3f, 0.75f));
+        // A frame around the win row; the icons inside stay readable.
+        c.RoundRectOutline(b.x0 + 4, b.y0 + 4, b.x1 - 4, b.y1 - 4, 30, 10, kGoldLight);
+        c.RoundRectOutline(b.x0 + 14, b.y0 + 14, b.x1 - 14, b.y1 - 14, 22, 4, Color(1, 1, 1, 0.8f));
     } else if (atlas == "JackpotPanel" && !name.empty() && name[0] >= '0' && name[0] <= '9') {
         ReelIcon(c, name);
     } else if (name == "hasgetbg" || name == "ungetbg" || name == "todaybg") {

@@ -1,0 +1,265 @@
+// The panels as a player sees them in the window at 540 x 960: each screen is reached by
+// playing (a saved record, taps), written to panel_looks/ in the build tree and probed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ad_overlay_look.h"
+#include "app/backend_sdl.h"
+#include "app/driver.h"
+#include "app/game_runner.h"
+#include "content/art_catalog.h"
+#include "content/art_resources.h"
+#include "core/player_info.h"
+#include "core/save_file.h"
+#include "engine/game_object.h"
+#include "engine/resources.h"
+#include "engine/ui.h"
+#include "panels/panel_base.h"
+#include "panels/panel_manager.h"
+#include "platform/ad_network_simulated.h"
+#include "platform/image_io.h"
+#include "platform/letterbox.h"
+#include "tests/desktop/desktop_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PanelLook : public ::testing::Test {
+  protected:
+    // A returning player whose six tiles ahead are all of `tileKind` (0 leaves them plain).
+    static PlayerInfo Returning(int tileKind) {
+        PlayerInfo p = PlayerInfo::NewRecord(*plat::DateTime::Parse("2026-12-22T10:00:00"), 10);
+        p.firstLogin = false;
+        p.showExchange = true;  // the bar fills in under two seconds
+        for (int t = 1; t <= 6 && tileKind; ++t)
+            p.brickReward[size_t(t)] = tileKind;
+        return p;
+    }
+
+    // Starts the window game on `saved` (none: a first run), ads ready at once and closable
+    // after `adSeconds`.
+    bool Start(const PlayerInfo* saved, double adSeconds = 0) {
+        desktop_test::UseHeadlessDevices();
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::path data = fs::path(PAWNROLL_BINARY_DIR) / "panel_looks" / ("data_" + name);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        if (saved && SaveFile::SaveAtomic(data / "data", *saved)) return false;
+        app::AppOptions options;
+        options.backend = "sdl";
+        options.dataDir = data.string();
+        options.sets = {"ad_load_seconds=0", "ad_rewarded_fill_rate=1",
+                        "ad_interstitial_fill_rate=1",
+                        "ad_countdown_seconds=" + std::to_string(adSeconds)};
+        runner = std::make_unique<app::GameRunner>(options);
+        auto backend = std::make_unique<app::BackendSdl>();
+        sdl = backend.get();
+        std::string error;
+        if (!runner->Init(std::move(backend), &error)) {
+            skip = error;
+            return false;
+        }
+        driver = std::make_unique<app::Driver>(*runner);
+        return true;
+    }
+    void TearDown() override {
+        if (runner) runner->Quit();
+    }
+
+    PanelBase* Top() const {
+        auto& stack = PanelManager::Instance->PanelStack;
+        return stack.empty() ? nullptr : stack.back();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n && !runner->Quitting(); ++i)
+            runner->Frame();
+    }
+    bool FramesUntil(const std::function<bool()>& done, int limit = 1200) {
+        for (int i = 0; i < limit && !done(); ++i)
+            runner->Frame();
+        return done();
+    }
+    bool TopIs(const std::string& name) const {
+        return Top() && Top()->gameObject()->name() == name;
+    }
+    // From the HUD, one roll onto the panel its landing opens.
+    void RollOnto(const std::string& panel) {
+        ASSERT_TRUE(FramesUntil([this] { return TopIs("Panel_Game"); }));
+        Tap("btn_Roll");
+        ASSERT_TRUE(FramesUntil([&] { return TopIs(panel); }));
+    }
+    void Tap(const std::string& path) {
+        const std::string answer = driver->Handle(R"({"cmd":"tap","path":")" + path + R"("})");
+        ASSERT_NE(answer.find("\"ok\":true"), std::string::npos) << path << ": " << answer;
+    }
+    eng::GameObject* Find(const std::string& path) const {
+        std::string error;
+        return driver->Lookup(path, &error);
+    }
+    // The current frame as a PNG under panel_looks/, read back for probing.
+    plat::ImageRgba Shot(const std::string& name) {
+        fs::path dir = fs::path(PAWNROLL_BINARY_DIR) / "panel_looks";
+        fs::create_directories(dir);
+        const std::string file = (dir / (name + ".png")).string();
+        plat::ImageRgba img;
+        EXPECT_TRUE(sdl->WriteScreenshot(file));
+        EXPECT_TRUE(plat::LoadImageFile(file, img));
+        return img;
+    }
+
+    std::unique_ptr<app::GameRunner> runner;
+    app::BackendSdl* sdl = nullptr;
+    std::unique_ptr<app::Driver> driver;
+    std::string skip;
+};
+
+TEST_F(PanelLook, FirstRun) {
+    if (!Start(nullptr)) GTEST_SKIP() << skip;
+    // Loading: filling, then its end.
+    Frames(60);
+    Shot("loading_filling");
+    ASSERT_TRUE(FramesUntil([this] {
+        return !Find("Panel_Loading/title") || !Find("Panel_Loading/title")->activeSelf();
+    }));
+    Frames(4);
+    Shot("loading_end");
+    ASSERT_TRUE(FramesUntil([this] { return TopIs("Panel_Reward"); }));
+    Frames(90);
+    Shot("gift_box");
+    Tap("btn_adOpen");
+    Frames(30);
+    Shot("gift_open");
+}
+
+TEST_F(PanelLook, GoldLanding) {
+    PlayerInfo saved = Returning(3);
+    if (!Start(&saved, 3)) GTEST_SKIP() << skip;
+    RollOnto("Panel_Reward");
+    Frames(70);
+    const plat::ImageRgba gold = Shot("reward_gold");
+    // The coin sits just left of its amount: scan the amount's row for the last gold pixel
+    // of the icon and the first white pixel of the digits after it.
+    const int row = 500;
+    int iconRight = -1, textLeft = -1;
+    for (int x = 0; x < gold.width; ++x) {
+        const uint8_t* p = &gold.pixels[(size_t(row) * gold.width + x) * 4];
+        const bool coin = p[0] > 200 && p[1] > 120 && p[2] < 90;
+        const bool white = p[0] > 235 && p[1] > 235 && p[2] > 235;
+        if (coin && textLeft < 0) iconRight = x;
+        if (white && iconRight >= 0 && textLeft < 0 && x > iconRight + 2) textLeft = x;
+    }
+    ASSERT_GE(iconRight, 0);
+    ASSERT_GE(textLeft, 0);
+    EXPECT_LT(textLeft - iconRight, 30) << iconRight << " .. " << textLeft;
+    Tap("btn_adGet");
+    Frames(10);
+    Shot("ad_rewarded");
+    auto* ads = dynamic_cast<plat::AdNetworkSimulated*>(runner->scene().services().ads);
+    ASSERT_TRUE(ads);
+    ASSERT_TRUE(FramesUntil([ads] { return ads->Overlay() && ads->Overlay()->canClose; }));
+    Frames(2);
+    Shot("ad_rewarded_done");
+    ads->TapClose();
+    Frames(40);
+    Shot("reward_slider");
+}
+
+TEST_F(PanelLook, CashLanding) {
+    PlayerInfo saved = Returning(2);
+    if (!Start(&saved)) GTEST_SKIP() << skip;
+    RollOnto("Panel_Reward");
+    Frames(70);
+    Shot("reward_cash");
+}
+
+TEST_F(PanelLook, Jackpot) {
+    PlayerInfo saved = Returning(1);
+    if (!Start(&saved)) GTEST_SKIP() << skip;
+    RollOnto("Panel_Jackpot");
+    Frames(30);
+    const plat::ImageRgba slot = Shot("jackpot_idle");
+    // The machine fills the screen: down both edges the picture is the machine's own.
+    plat::ImageRgba machine;
+    ASSERT_TRUE(plat::LoadImageFile(
+        content::AtlasSpriteFile(desktop_test::ResDir(), "JackpotPanel", "machine"), machine));
+    ASSERT_EQ(machine.width, slot.width);
+    for (int x : {2, 12, slot.width - 13, slot.width - 3})
+        for (int y = 100; y < slot.height; y += 160) {
+            const size_t i = (size_t(y) * slot.width + x) * 4;
+            int d = 0;
+            for (int c = 0; c < 3; ++c)
+                d = std::max(d, std::abs(slot.pixels[i + c] - machine.pixels[i + c]));
+            EXPECT_LE(d, 12) << x << "," << y;
+        }
+    Tap("btn_Spin");
+    Frames(40);
+    Shot("jackpot_spin");
+}
+
+TEST_F(PanelLook, SigninAndExchange) {
+    PlayerInfo saved = Returning(0);
+    saved.showExchange = true;
+    saved.nextsigninDay = 2;
+    if (!Start(&saved)) GTEST_SKIP() << skip;
+    ASSERT_TRUE(FramesUntil([this] { return TopIs("Panel_Game"); }));
+    Tap("btn_Signin");
+    Frames(20);
+    Shot("signin");
+    Tap("Canvas/panelRoot/Panel_Signin/btn_close");
+    Frames(10);
+    Tap("btn_Gold");
+    Frames(20);
+    Shot("exchange");
+}
+
+// The simulated ad is a full-screen house ad: it covers the canvas, never shows the internal
+// placement, and its corner is a countdown ring whose lit part shrinks, then the close button.
+TEST(AdOverlayLook, AFullScreenHouseAdWithACountdownRingThenAClose) {
+    eng::Resources::Clear();
+    content::RegisterArt(desktop_test::ResDir());
+    plat::AdOverlay ad{plat::AdKind::Rewarded, "Gold的倍数获得广告", 5, 5, false};
+    auto lit = [](const plat::DrawList& list) {
+        int n = 0;
+        for (const plat::UiItem& q : list.overlay)
+            n += std::abs(q.x1 - q.x0 - 13) < 0.01f && q.color.a == 1;
+        return n;
+    };
+    int before = 0;
+    for (double left : {5.0, 2.5, 0.0}) {
+        SCOPED_TRACE(left);
+        ad.secondsLeft = left;
+        ad.canClose = left == 0;
+        plat::DrawList list;
+        app::AppendAdOverlay(ad, 1.0, list);
+        ASSERT_FALSE(list.overlay.empty());
+        const plat::UiItem& first = list.overlay.front();
+        EXPECT_TRUE(first.x0 <= 0 && first.y0 <= 0 && first.x1 >= 1080 && first.y1 >= 1920);
+        for (const plat::TextRunDraw& run : list.runs) {
+            EXPECT_EQ(run.text.find(ad.placement), std::string::npos) << run.text;
+            EXPECT_EQ(run.text.find("Default"), std::string::npos) << run.text;
+        }
+        for (const plat::UiItem& q : list.overlay)
+            EXPECT_TRUE(q.x0 >= 0 && q.y0 >= 0 && q.x1 <= 1080 && q.y1 <= 1920)
+                << q.x0 << "," << q.y0 << ".." << q.x1 << "," << q.y1;
+        // All 36 dots lit at the start, half at half-time, none at the end.
+        const int now = lit(list);
+        EXPECT_NEAR(now, 36 * left / 5, 1);
+        EXPECT_LE(now, before == 0 ? 36 : before);
+        before = now;
+        bool close = false;
+        for (const plat::UiItem& q : list.overlay)
+            close = close || q.sprite.find("btn_close") != std::string::npos;
+        EXPECT_EQ(close, ad.canClose);
+    }
+    eng::Resources::Clear();
+}
+
+}  // namespace
