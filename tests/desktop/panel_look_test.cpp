@@ -60,7 +60,10 @@ class PanelLook : public ::testing::Test {
                         "ad_interstitial_fill_rate=1",
                         "ad_countdown_seconds=" + std::to_string(adSeconds)};
         runner = std::make_unique<app::GameRunner>(options);
-        auto backend = std::make_unique<app::BackendSdl>();
+        // Frames of exactly 1/60 s, as the driver runs them: the same pictures every run.
+        app::BackendSdlOptions look;
+        look.fixedFrames = true;
+        auto backend = std::make_unique<app::BackendSdl>(look);
         sdl = backend.get();
         std::string error;
         if (!runner->Init(std::move(backend), &error)) {
@@ -122,17 +125,21 @@ class PanelLook : public ::testing::Test {
 };
 
 TEST_F(PanelLook, FirstRun) {
-    if (!Start(nullptr)) GTEST_SKIP() << skip;
+    // A first start on an install the exchange is open for: the bar fills in under two seconds.
+    PlayerInfo first = PlayerInfo::NewRecord(*plat::DateTime::Parse("2026-12-22T10:00:00"), 10);
+    first.showExchange = true;
+    if (!Start(&first)) GTEST_SKIP() << skip;
     // Loading: filling, then its end.
-    Frames(60);
+    Frames(40);
     Shot("loading_filling");
+    // Loading's end, half-way through the shrink.
     ASSERT_TRUE(FramesUntil([this] {
-        return !Find("Panel_Loading/title") || !Find("Panel_Loading/title")->activeSelf();
+        eng::GameObject* bg = Find("Canvas/panelRoot/Panel_Loading/bg");
+        return !bg || bg->transform()->localScale().x < 0.9f;
     }));
-    Frames(4);
     Shot("loading_end");
     ASSERT_TRUE(FramesUntil([this] { return TopIs("Panel_Reward"); }));
-    Frames(90);
+    Frames(30);
     Shot("gift_box");
     Tap("btn_adOpen");
     Frames(30);
@@ -141,7 +148,7 @@ TEST_F(PanelLook, FirstRun) {
 
 TEST_F(PanelLook, GoldLanding) {
     PlayerInfo saved = Returning(3);
-    if (!Start(&saved, 3)) GTEST_SKIP() << skip;
+    if (!Start(&saved, 1)) GTEST_SKIP() << skip;
     RollOnto("Panel_Reward");
     Frames(70);
     const plat::ImageRgba gold = Shot("reward_gold");

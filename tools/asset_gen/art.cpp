@@ -604,7 +604,7 @@ void HouseAdArt(Canvas& c) {
                 b.h() * 0.56f + d / 2 + 14, d * 0.16f, Color(0, 0, 0, 0.25f));
     DieFace(c, {b.cx() - d / 2, b.h() * 0.56f - d / 2, b.cx() + d / 2, b.h() * 0.56f + d / 2}, 6);
     for (int i = 0; i < 6; ++i)
-        GoldCoin(c, b.w() * (0.18f + 0.13f * i), b.h() * (0.14f + 0.05f * (i % 3)),
+        GoldCoin(c, b.w() * (0.18f + 0.13f * i), b.h() * (0.08f + 0.04f * (i % 3)),
                  b.w() * (0.045f + 0.01f * (i % 2)));
     c.Text("ROLL & WIN!", b.cx(), b.h() * 0.92f, b.h() * 0.09f, kWhite, 8, kRedDark);
 }
