@@ -54,11 +54,6 @@ TEST_F(Layout, SlotCalendarAndExchangeTapTargetsAreOnScreenThumbSizedAndApart) {
     Check(PanelType::Exchange);
 }
 
-bool Inside(const eng::CanvasRect& in, const eng::CanvasRect& out, float margin) {
-    return in.x0 >= out.x0 + margin && in.x1 <= out.x1 - margin && in.y0 >= out.y0 + margin &&
-           in.y1 <= out.y1 - margin;
-}
-
 // The calendar's slider (its handle at every slot too) and cells sit inside the card; the
 // exchange's cards and redeem buttons sit inside the frame, each button clear of the row of
 // cards below it.
@@ -66,10 +61,10 @@ TEST_F(Layout, DialogContentStaysInsideItsFrame) {
     Show(PanelType::Signin);
     const eng::CanvasRect card = eng::RectOf(Find("Panel_Signin/window")->transform());
     const eng::CanvasRect strip = eng::RectOf(Find("Panel_Signin/slider/slider_bg")->transform());
-    EXPECT_TRUE(Inside(strip, card, 30)) << strip.x0 << ".." << strip.x1;
+    EXPECT_TRUE(testsupport::Inside(strip, card, 30)) << strip.x0 << ".." << strip.x1;
     for (int day = 1; day <= 7; ++day) {
         const std::string cell = "Panel_Signin/dailyRewards/Day" + std::to_string(day);
-        EXPECT_TRUE(Inside(eng::RectOf(Find(cell)->transform()), card, 10)) << cell;
+        EXPECT_TRUE(testsupport::Inside(eng::RectOf(Find(cell)->transform()), card, 10)) << cell;
     }
     eng::Transform* handle = Signin().handle;
     for (float x : Panel_Signin::posX) {
@@ -86,8 +81,8 @@ TEST_F(Layout, DialogContentStaysInsideItsFrame) {
         const eng::CanvasRect c = eng::RectOf(Find("Panel_Exchange/window/card" + n)->transform());
         const eng::CanvasRect b =
             eng::RectOf(Find("Panel_Exchange/window/btn_redeem" + n)->transform());
-        EXPECT_TRUE(Inside(c, frame, 40)) << "card" << n;
-        EXPECT_TRUE(Inside(b, frame, 60)) << "btn_redeem" << n;
+        EXPECT_TRUE(testsupport::Inside(c, frame, 40)) << "card" << n;
+        EXPECT_TRUE(testsupport::Inside(b, frame, 60)) << "btn_redeem" << n;
         for (int j = 0; j < 4; ++j) {
             const eng::CanvasRect o =
                 eng::RectOf(Find("Panel_Exchange/window/card" + std::to_string(j))->transform());

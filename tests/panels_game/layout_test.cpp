@@ -47,10 +47,6 @@ TEST_F(Layout, HudRewardAndDialogTapTargetsAreOnScreenThumbSizedAndApart) {
     }
 }
 
-bool Inside(const eng::CanvasRect& in, const eng::CanvasRect& out, float margin = 0) {
-    return in.x0 >= out.x0 + margin && in.x1 <= out.x1 - margin && in.y0 >= out.y0 + margin &&
-           in.y1 <= out.y1 - margin;
-}
 std::string Show(const eng::CanvasRect& r) {
     return std::to_string(int(r.x0)) + ".." + std::to_string(int(r.x1)) + " x " +
            std::to_string(int(r.y0)) + ".." + std::to_string(int(r.y1));
@@ -69,7 +65,7 @@ TEST_F(Layout, TheRewardViewsStayOnTheirCard) {
         OfferReward(type, 12345, 1.5f);
         Frames(150);
         const eng::CanvasRect card = eng::RectOf(Find(p + "card")->transform());
-        EXPECT_TRUE(Inside(card, canvas)) << Show(card);
+        EXPECT_TRUE(testsupport::Inside(card, canvas)) << Show(card);
         const bool reward = Get<eng::CanvasGroup>(p + "rewardCG")->alpha > 0;
         std::vector<eng::Transform*> shown{
             Find(p + (reward ? "rewardCG" : "bounusNoticeCG"))->transform()};
@@ -80,7 +76,7 @@ TEST_F(Layout, TheRewardViewsStayOnTheirCard) {
                     shown.push_back(c);
         for (size_t k = 1; k < shown.size(); ++k) {
             const eng::CanvasRect r = eng::RectOf(shown[k]);
-            EXPECT_TRUE(Inside(r, card, 20))
+            EXPECT_TRUE(testsupport::Inside(r, card, 20))
                 << shown[k]->gameObject()->Path() << " " << Show(r) << " on " << Show(card);
         }
         eng::GameObject* slider = Find(p + "rewardCG/slider");

@@ -23,6 +23,12 @@ inline std::vector<eng::Transform*> Descendants(eng::Transform* t) {
     return out;
 }
 
+// `in` lies inside `out`, at least `margin` from each of its edges.
+inline bool Inside(const eng::CanvasRect& in, const eng::CanvasRect& out, float margin = 0) {
+    return in.x0 >= out.x0 + margin && in.x1 <= out.x1 - margin && in.y0 >= out.y0 + margin &&
+           in.y1 <= out.y1 - margin;
+}
+
 inline void CheckTapTargets(eng::GameObject* root) {
     ASSERT_TRUE(root);
     std::vector<eng::GameObject*> targets;
