@@ -15,6 +15,8 @@ targets=(
   "fuzz_save     4096  64   build/fuzz/seeds/save tests/save/data"
   "fuzz_load     4096  512  build/fuzz/seeds/save tests/save/data"
   "fuzz_settings 16384 64   tools/fuzz_settings/seeds"
+  "fuzz_driver   4096  256  tools/fuzz_driver/seeds"
+  "fuzz_deep_link 16384 64  tools/fuzz_deep_link/seeds"
 )
 
 selected=("$@")
