@@ -249,6 +249,12 @@ def scene_gift_box(exe, out):
         g.until_top("Reward")
         g.wait(1)
         g.shot("reward_gift_box")
+        # This box plays a video to open (its button says so); then the amount shows.
+        g.ask(cmd="ads", rewarded=True)
+        g.tap_in("Reward", "btn_adOpen")
+        play_video(g)
+        g.wait(0.5)
+        g.shot("reward_gift_opened")
 
 
 def open_ad(g, show_call):
@@ -324,6 +330,12 @@ def scene_signin(exe, out):
             g.until_top("Signin")
             g.wait(1)
             g.shot(name)
+            if day == 3:
+                # Claimed without a video: the reward panel shows the day's amount.
+                g.tap_in("Signin", "btn_nothanks")
+                g.until_top("Reward")
+                g.wait(0.5)
+                g.shot("reward_signin")
 
 
 def scene_exchange(exe, out):
