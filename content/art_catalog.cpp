@@ -194,13 +194,6 @@ const std::vector<ArtClip>& ArtClips() {
     return clips;
 }
 
-const std::vector<std::string>& ArtMeshes() {
-    // Sizes and the die's face map: see platform/draw_list.h.
-    static const std::vector<std::string> meshes{"tile",    "die",  "pawn",   "coin",     "chest",
-                                                 "jackpot", "cube", "sphere", "cylinder", "quad"};
-    return meshes;
-}
-
 const ArtAtlas* FindAtlas(const std::string& name) {
     return FindBy(ArtAtlases(), name, &ArtAtlas::name);
 }

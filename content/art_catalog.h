@@ -47,8 +47,6 @@ const std::vector<ArtImage>& ArtSprites();
 const std::vector<ArtImage>& ArtTextures();
 const std::vector<ArtMaterial>& ArtMaterials();
 const std::vector<ArtClip>& ArtClips();
-// Mesh names the desktop renderer builds; a renderer with another name draws a cube.
-const std::vector<std::string>& ArtMeshes();
 
 const ArtAtlas* FindAtlas(const std::string& name);
 const ArtSprite* FindAtlasSprite(const std::string& atlas, const std::string& sprite);

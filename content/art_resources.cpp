@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "content/art_catalog.h"
+#include "content/mesh_catalog.h"
 #include "engine/assets.h"
+#include "engine/render.h"
 #include "engine/resources.h"
 
 namespace content {
@@ -70,6 +72,11 @@ void RegisterArt(const std::string& resDir) {
             clip->length = c.length;
             return clip;
         });
+}
+
+void SetModel(eng::MeshRenderer& renderer, const std::string& name) {
+    renderer.mesh = name;
+    renderer.meshData = MeshNamed(name);
 }
 
 }  // namespace content

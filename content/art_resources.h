@@ -5,8 +5,14 @@
 // "AudioClips/". Names, sizes and lengths resolve whether or not the files were generated.
 #include <string>
 
+namespace eng {
+class MeshRenderer;
+}
+
 namespace content {
 
 void RegisterArt(const std::string& resDir);
+// Gives the renderer the catalogue's model of that name (content/mesh_catalog.h).
+void SetModel(eng::MeshRenderer& renderer, const std::string& name);
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #include <memory>
 #include <string>
 
+#include "content/art_resources.h"
 #include "content/config_table.h"
 #include "content/main_scene.h"
 #include "core/config.h"
@@ -33,7 +34,7 @@ eng::Template::Builder PropBuilder(const char* name, const char* mesh, const cha
         eng::GameObject* coin = scene.CreateObject("coin", prop->transform());
         coin->transform()->SetLocalPosition({0, 0.5f, 0});
         auto* renderer = coin->AddComponent<eng::MeshRenderer>();
-        renderer->mesh = mesh;
+        SetModel(*renderer, mesh);
         renderer->SetMaterial(OwnMaterial(material, tint));
         prop->AddComponent<SpecialProps>();
         return prop;

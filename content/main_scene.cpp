@@ -6,6 +6,7 @@
 
 #include "content/ads_object.h"
 #include "content/art_catalog.h"
+#include "content/art_resources.h"
 #include "content/tracking_objects.h"
 #include "core/die_physics.h"
 #include "core/game_manager.h"
@@ -83,7 +84,7 @@ void BuildBoard(eng::Scene& scene, GameManager& gm) {
         eng::GameObject* tile = scene.CreateObject("Brick" + std::to_string(i), board->transform());
         tile->transform()->SetLocalPosition(TileCentre(i));
         auto* r = tile->AddComponent<eng::MeshRenderer>();
-        r->mesh = "tile";
+        SetModel(*r, "tile");
         r->SetMaterial(gm.Mat_bricks[0]);
         gm.Go_bricks.push_back(tile);
     }
@@ -95,7 +96,7 @@ void BuildBoard(eng::Scene& scene, GameManager& gm) {
     player->transform()->SetLocalRotation(GameManager::player_RightRotation);
     player->AddComponent<eng::Animator>();  // flag "Jump" while hopping
     auto* pawn = player->AddComponent<eng::MeshRenderer>();
-    pawn->mesh = "pawn";
+    SetModel(*pawn, "pawn");
     pawn->SetMaterial(MaterialAt("Materials/Pawn", {0.95f, 0.25f, 0.3f, 1}));
     gm.player_Trans = player->transform();
 
@@ -105,7 +106,7 @@ void BuildBoard(eng::Scene& scene, GameManager& gm) {
     // The model is a child, so that a throw the prediction says would show another value
     // can turn the picture without touching the body.
     auto* die = scene.CreateObject("Model", dice->transform())->AddComponent<eng::MeshRenderer>();
-    die->mesh = "die";
+    SetModel(*die, "die");
     die->SetMaterial(MaterialAt("Materials/Dice", eng::Color::White()));
     dice->AddComponent<eng::RigidBody>()->desc = DieBodyDesc();
     gm.dice_Trans = dice->transform();

@@ -7,12 +7,14 @@
 
 #include "engine/assets.h"
 #include "engine/component.h"
+#include "platform/draw_list.h"
 
 namespace eng {
 
 class MeshRenderer : public Component {
   public:
-    std::string mesh;  // "tile", "die", "pawn", "coin", "chest", ... the renderer knows them
+    std::string mesh;  // the model's name ("tile", "die", "pawn", "coin", ...)
+    std::shared_ptr<const plat::MeshData> meshData;  // the model itself, from content
     std::vector<std::shared_ptr<Material>> materials;
     std::shared_ptr<Material> material() const {
         return materials.empty() ? nullptr : materials.front();

@@ -78,6 +78,7 @@ class Walker {
             plat::MeshItem& item = out_.meshes.emplace_back();
             WorldMatrix(t, item.world, jumping ? kHopStretch : 1, jumping ? kHopNarrow : 1);
             item.mesh = mr->mesh;
+            item.data = mr->meshData;
             if (auto m = mr->material()) {
                 item.color = m->color;
                 if (m->mainTexture) item.texture = m->mainTexture->file;

@@ -3,19 +3,10 @@
 // the 3D items, particle bursts, and the UI on the 1080 x 1920 canvas in draw order (the layer
 // behind the world, then the one over it), and the ad overlay when one is up.
 //
-// World coordinates are the game's: y up, the camera looking along its own +z.
-// Meshes the renderer builds, at scale 1:
-//   "tile"     0.92 x 0.2 x 0.96 slab, its top face at y = 0, texture on the top
-//   "die"      cube of edge 0.6 centred (the physical die); faces +X,-X,+Y,-Y,+Z,-Z show
-//              3,4,1,6,2,5 pips, or the six values written after a colon ("die:316254")
-//   "pawn"     a game piece 0.0085 tall, base at y = 0: the pawn's scene scale of about 103
-//              makes it about 0.9 tall
-//   "coin"     disc of diameter 1 and thickness 0.12 facing +z, centred
-//   "chest"    0.8 x 0.6 x 0.6 box, base at y = 0
-//   "jackpot"  0.8 x 1 x 0.6 cabinet, base at y = 0, texture on the front
-//   "cube", "sphere", "cylinder" unit size, centred; "quad" 1 x 1 in the xy plane facing -z
-// Any other name draws a cube.
+// World coordinates are the game's: y up, the camera looking along its own +z. Models come as
+// plain triangles with the item; the renderer knows none by name.
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,10 +30,20 @@ struct DrawLight {
     float ambient = 0.35f;
 };
 
+struct MeshVertex {
+    float px, py, pz, nx, ny, nz, u, v;
+};
+
+// A model: triangles, three vertices each, with outward normals and texture coordinates.
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+};
+
 struct MeshItem {
-    float world[16] = {};  // column-major model matrix
-    std::string mesh;
-    std::string texture;  // image file; empty draws the colour alone
+    float world[16] = {};                  // column-major model matrix
+    std::string mesh;                      // the model's name, for tests and logs
+    std::shared_ptr<const MeshData> data;  // null draws nothing
+    std::string texture;                   // image file; empty draws the colour alone
     Color color = Color::White();
 };
 
@@ -109,19 +110,6 @@ struct DrawList {
         overlay.clear();
     }
 };
-
-// Pips on the faces +X,-X,+Y,-Y,+Z,-Z of a "die" mesh, or of "die:abcdef".
-inline std::array<int, 6> DieFaceValues(const std::string& mesh) {
-    std::array<int, 6> faces{3, 4, 1, 6, 2, 5};
-    if (mesh.size() != 10 || mesh.compare(0, 4, "die:") != 0) return faces;
-    std::array<int, 6> custom{};
-    for (int i = 0; i < 6; ++i) {
-        int v = mesh[4 + static_cast<size_t>(i)] - '0';
-        if (v < 1 || v > 6) return faces;
-        custom[static_cast<size_t>(i)] = v;
-    }
-    return custom;
-}
 
 // Where the ad overlay's buttons sit on the canvas.
 struct AdOverlayLayout {

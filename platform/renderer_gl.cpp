@@ -85,174 +85,9 @@ struct Gl {
     }
 };
 
-// ---- meshes -------------------------------------------------------------------------------
-
-struct Vertex {
-    float px, py, pz, nx, ny, nz, u, v;
-};
-
 struct UvRect {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
 };
-
-// A face of a box: centre c, outward normal n, in-plane axes a (u) and b (v).
-void Face(std::vector<Vertex>& out, Vec3 c, Vec3 n, Vec3 a, Vec3 b, UvRect uv) {
-    Vec3 p[4] = {c - a - b, c + a - b, c + a + b, c - a + b};
-    float us[4] = {uv.u0, uv.u1, uv.u1, uv.u0};
-    float vs[4] = {uv.v1, uv.v1, uv.v0, uv.v0};
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    for (int i : idx)
-        out.push_back({p[i].x, p[i].y, p[i].z, n.x, n.y, n.z, us[i], vs[i]});
-}
-
-// Faces in the order +X,-X,+Y,-Y,+Z,-Z.
-void Box(std::vector<Vertex>& out, Vec3 centre, Vec3 half, const UvRect faces[6]) {
-    Vec3 x{half.x, 0, 0}, y{0, half.y, 0}, z{0, 0, half.z};
-    Face(out, centre + x, {1, 0, 0}, z * -1.0f, y, faces[0]);
-    Face(out, centre - x, {-1, 0, 0}, z, y, faces[1]);
-    Face(out, centre + y, {0, 1, 0}, x, z * -1.0f, faces[2]);
-    Face(out, centre - y, {0, -1, 0}, x, z, faces[3]);
-    Face(out, centre + z, {0, 0, 1}, x * -1.0f, y, faces[4]);
-    Face(out, centre - z, {0, 0, -1}, x, y, faces[5]);
-}
-
-void BoxAll(std::vector<Vertex>& out, Vec3 centre, Vec3 half, UvRect uv) {
-    const UvRect f[6] = {uv, uv, uv, uv, uv, uv};
-    Box(out, centre, half, f);
-}
-
-// A surface of revolution about y from a profile of (radius, height) points.
-void Lathe(std::vector<Vertex>& out, const std::vector<std::pair<float, float>>& profile,
-           int segments) {
-    const float kTau = 6.2831853f;
-    for (size_t i = 0; i + 1 < profile.size(); ++i) {
-        auto [r0, y0] = profile[i];
-        auto [r1, y1] = profile[i + 1];
-        float dr = r1 - r0, dy = y1 - y0;
-        float len = std::sqrt(dr * dr + dy * dy);
-        if (len <= 0) continue;
-        float nr = dy / len, ny = -dr / len;  // outward normal of the profile segment
-        for (int s = 0; s < segments; ++s) {
-            float a0 = kTau * s / segments, a1 = kTau * (s + 1) / segments;
-            auto vert = [&](float r, float y, float a, float v) {
-                return Vertex{r * std::cos(a),  y,  r * std::sin(a),
-                              nr * std::cos(a), ny, nr * std::sin(a),
-                              a / kTau,         v};
-            };
-            float v0 = 1 - static_cast<float>(i) / (profile.size() - 1);
-            float v1 = 1 - static_cast<float>(i + 1) / (profile.size() - 1);
-            Vertex q[4] = {vert(r0, y0, a0, v0), vert(r0, y0, a1, v0), vert(r1, y1, a1, v1),
-                           vert(r1, y1, a0, v1)};
-            const int idx[6] = {0, 1, 2, 0, 2, 3};
-            for (int k : idx)
-                out.push_back(q[k]);
-        }
-    }
-}
-
-// Cylinder along z (a coin), caps textured with the whole image, rim with its edge.
-void Disc(std::vector<Vertex>& out, float radius, float halfThick, int segments) {
-    const float kTau = 6.2831853f;
-    for (int s = 0; s < segments; ++s) {
-        float a0 = kTau * s / segments, a1 = kTau * (s + 1) / segments;
-        float c0 = std::cos(a0), s0 = std::sin(a0), c1 = std::cos(a1), s1 = std::sin(a1);
-        for (int side = -1; side <= 1; side += 2) {
-            float z = halfThick * side;
-            // Seen from the front (-z) the picture reads the right way round.
-            auto cap = [&](float x, float y) {
-                float u = 0.5f + (side < 0 ? x : -x) / (2 * radius);
-                return Vertex{x, y, z, 0, 0, static_cast<float>(side), u, 0.5f - y / (2 * radius)};
-            };
-            out.push_back(cap(0, 0));
-            out.push_back(cap(radius * c0, radius * s0));
-            out.push_back(cap(radius * c1, radius * s1));
-        }
-        Vertex q[4] = {{radius * c0, radius * s0, -halfThick, c0, s0, 0, 0.5f, 0.02f},
-                       {radius * c1, radius * s1, -halfThick, c1, s1, 0, 0.5f, 0.02f},
-                       {radius * c1, radius * s1, halfThick, c1, s1, 0, 0.5f, 0.06f},
-                       {radius * c0, radius * s0, halfThick, c0, s0, 0, 0.5f, 0.06f}};
-        const int idx[6] = {0, 1, 2, 0, 2, 3};
-        for (int k : idx)
-            out.push_back(q[k]);
-    }
-}
-
-void Sphere(std::vector<Vertex>& out, Vec3 c, float r, int rings, int segments) {
-    std::vector<std::pair<float, float>> profile;
-    for (int i = 0; i <= rings; ++i) {
-        float a = 3.14159265f * i / rings;
-        profile.push_back({r * std::sin(a), c.y + r * std::cos(a)});
-    }
-    size_t first = out.size();
-    Lathe(out, profile, segments);
-    // A sphere's normals point from its centre.
-    for (size_t i = first; i < out.size(); ++i) {
-        Vertex& v = out[i];
-        v.px += c.x;
-        v.pz += c.z;
-        Vec3 n{v.px - c.x, v.py - c.y, v.pz - c.z};
-        float len = n.Magnitude();
-        if (len > 0) {
-            v.nx = n.x / len;
-            v.ny = n.y / len;
-            v.nz = n.z / len;
-        }
-    }
-}
-
-// The physical die's size, and the pawn's model units.
-constexpr float kDieHalfEdge = 0.3f;
-constexpr float kPawnModelScale = 0.0085f;
-
-std::vector<Vertex> BuildMesh(const std::string& name) {
-    std::vector<Vertex> v;
-    const UvRect whole{0, 0, 1, 1};
-    const UvRect edge{0.02f, 0.0f, 0.98f, 0.08f};
-    if (name == "tile") {
-        const UvRect f[6] = {edge, edge, whole, edge, edge, edge};
-        Box(v, {0, -0.1f, 0}, {0.46f, 0.1f, 0.48f}, f);
-    } else if (name.compare(0, 3, "die") == 0 && (name.size() == 3 || name[3] == ':')) {
-        std::array<int, 6> faces = DieFaceValues(name);
-        UvRect f[6];
-        for (int i = 0; i < 6; ++i)
-            f[i] = {(faces[i] - 1) / 6.0f, 0, faces[i] / 6.0f, 1};
-        Box(v, {0, 0, 0}, {kDieHalfEdge, kDieHalfEdge, kDieHalfEdge}, f);
-    } else if (name == "pawn") {
-        Lathe(v,
-              {{0.0f, 0.0f},
-               {0.34f, 0.0f},
-               {0.34f, 0.08f},
-               {0.26f, 0.14f},
-               {0.16f, 0.5f},
-               {0.12f, 0.6f},
-               {0.2f, 0.64f},
-               {0.0f, 0.66f}},
-              28);
-        Sphere(v, {0, 0.8f, 0}, 0.2f, 12, 24);
-        // The pawn is modelled in the small units its scene scale (about 103) expects.
-        for (Vertex& p : v) {
-            p.px *= kPawnModelScale;
-            p.py *= kPawnModelScale;
-            p.pz *= kPawnModelScale;
-        }
-    } else if (name == "coin") {
-        Disc(v, 0.5f, 0.06f, 36);
-    } else if (name == "chest") {
-        BoxAll(v, {0, 0.3f, 0}, {0.4f, 0.3f, 0.3f}, whole);
-    } else if (name == "jackpot") {
-        const UvRect f[6] = {edge, edge, edge, edge, edge, whole};
-        Box(v, {0, 0.5f, 0}, {0.4f, 0.5f, 0.3f}, f);
-    } else if (name == "sphere") {
-        Sphere(v, {0, 0, 0}, 0.5f, 16, 32);
-    } else if (name == "cylinder") {
-        Lathe(v, {{0, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0, 0.5f}}, 32);
-    } else if (name == "quad") {
-        Face(v, {0, 0, 0}, {0, 0, -1}, {0.5f, 0, 0}, {0, 0.5f, 0}, whole);
-    } else {
-        BoxAll(v, {0, 0, 0}, {0.5f, 0.5f, 0.5f}, whole);
-    }
-    return v;
-}
 
 // ---- images -------------------------------------------------------------------------------
 
@@ -354,8 +189,10 @@ struct RendererGl::Impl {
     struct Mesh {
         GLuint vao = 0, vbo = 0;
         GLsizei count = 0;
+        std::shared_ptr<const MeshData> data;  // kept, so that its address stays its own
     };
-    std::unordered_map<std::string, Mesh> meshes;
+    // GPU copies of the models drawn, by the model they were made from.
+    std::unordered_map<const MeshData*, Mesh> meshes;
     std::unordered_map<std::string, GLuint> textures;
     struct TextTex {
         GLuint tex = 0;
@@ -479,28 +316,29 @@ struct RendererGl::Impl {
         return t;
     }
 
-    const Mesh& MeshFor(const std::string& name) {
-        auto it = meshes.find(name);
+    const Mesh& MeshFor(const std::shared_ptr<const MeshData>& data) {
+        auto it = meshes.find(data.get());
         if (it != meshes.end()) return it->second;
-        std::vector<Vertex> v = BuildMesh(name);
+        const std::vector<MeshVertex>& v = data->vertices;
         Mesh m;
+        m.data = data;
         m.count = static_cast<GLsizei>(v.size());
         gl.GenVertexArrays(1, &m.vao);
         gl.GenBuffers(1, &m.vbo);
         gl.BindVertexArray(m.vao);
         gl.BindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(),
-                      GL_STATIC_DRAW);
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)),
+                      v.data(), GL_STATIC_DRAW);
         gl.EnableVertexAttribArray(0);
-        gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+        gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
         gl.EnableVertexAttribArray(1);
-        gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+        gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                                reinterpret_cast<void*>(3 * sizeof(float)));
         gl.EnableVertexAttribArray(2);
-        gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+        gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                                reinterpret_cast<void*>(6 * sizeof(float)));
         gl.BindVertexArray(0);
-        return meshes.emplace(name, m).first->second;
+        return meshes.emplace(data.get(), m).first->second;
     }
 
     // A line of text at a pixel size, rendered once and kept while in use.
@@ -708,7 +546,8 @@ struct RendererGl::Impl {
         gl.Uniform3f(uLightColor, lc.r * li, lc.g * li, lc.b * li);
         gl.Uniform3f(uAmbient, am, am, am);
         for (const MeshItem& m : list.meshes) {
-            const Mesh& mesh = MeshFor(m.mesh);
+            if (!m.data || m.data->vertices.empty()) continue;
+            const Mesh& mesh = MeshFor(m.data);
             Mat4 model = Mat4::From(m.world);
             Mat4 mvp = viewProj * model;
             gl.UniformMatrix4fv(uMvp, 1, GL_FALSE, mvp.m.data());

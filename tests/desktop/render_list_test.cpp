@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "content/mesh_catalog.h"
 #include "core/die_faces.h"
 
 #include "engine/render.h"
@@ -154,18 +157,32 @@ TEST_F(RenderListTest, PlayingParticlesOnly) {
 
 namespace {
 
-// The die model's pips must agree with the value map the roll relies on.
-TEST(DieModel, FacesMatchTheDiceValueMap) {
-    const plat::Vec3 axes[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
-                                {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
-    std::array<int, 6> drawn = plat::DieFaceValues("die");
-    for (const DieFace& f : kDieFaces)
-        for (int i = 0; i < 6; ++i)
-            if (axes[i] == f.localAxis) {
-                EXPECT_EQ(drawn[static_cast<size_t>(i)], f.value) << i;
-            }
-    EXPECT_EQ(plat::DieFaceValues("die:654321")[0], 6);
-    EXPECT_EQ(plat::DieFaceValues("die:65432x")[0], 3);  // malformed: the standard map
+// The models are the content's data: each one is whole triangles with unit normals, and the
+// die's pips agree with the value map the roll relies on.
+TEST(MeshCatalog, ModelsAreTrianglesAndTheDieShowsTheValueMap) {
+    for (const std::string& name : content::MeshNames()) {
+        SCOPED_TRACE(name);
+        auto mesh = content::MeshNamed(name);
+        ASSERT_TRUE(mesh);
+        ASSERT_FALSE(mesh->vertices.empty());
+        EXPECT_EQ(mesh->vertices.size() % 3, 0u);
+        for (const plat::MeshVertex& v : mesh->vertices)
+            EXPECT_NEAR(std::sqrt(v.nx * v.nx + v.ny * v.ny + v.nz * v.nz), 1, 1e-3);
+        EXPECT_EQ(content::MeshNamed(name), mesh) << "built once and shared";
+    }
+    EXPECT_FALSE(content::MeshNamed("die:654321"));
+    // Every vertex of a face points its way; its texture column is the face's value.
+    auto die = content::MeshNamed("die");
+    for (const DieFace& f : kDieFaces) {
+        int seen = 0;
+        for (const plat::MeshVertex& v : die->vertices) {
+            if (plat::Vec3{v.nx, v.ny, v.nz} != f.localAxis) continue;
+            ++seen;
+            EXPECT_GE(v.u, (f.value - 1) / 6.0f - 1e-4f) << f.value;
+            EXPECT_LE(v.u, f.value / 6.0f + 1e-4f) << f.value;
+        }
+        EXPECT_EQ(seen, 6) << f.value;
+    }
 }
 
 }  // namespace

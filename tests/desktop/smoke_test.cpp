@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/backend_sdl.h"
+#include "content/art_resources.h"
 #include "engine/render.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
@@ -74,7 +75,7 @@ TEST_F(Smoke, ScreenshotShowsWidgetsAndTheLitBoard) {
     scene->CreateObject("Light")->AddComponent<eng::Light>()->direction = {0, 0, 1};
     eng::GameObject* cube = scene->CreateObject("Cube");
     auto* mr = cube->AddComponent<eng::MeshRenderer>();
-    mr->mesh = "cube";
+    content::SetModel(*mr, "cube");
     auto mat = std::make_shared<eng::Material>();
     mat->color = {0, 1, 0, 1};
     mr->SetMaterial(mat);
