@@ -97,7 +97,7 @@ void Autoplayer::Frame() {
 }
 
 bool Autoplayer::Tappable(eng::GameObject* go) const {
-    return go && Driver::WhyNotTappable(go).empty();
+    return go && driver_.TapRefusal(go).empty();
 }
 
 bool Autoplayer::Tap(eng::GameObject* go) {

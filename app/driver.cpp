@@ -153,7 +153,7 @@ Driver::Driver(GameRunner& runner) : runner_(runner) {
         if (auto e = Text(req, "path", path); !e.empty()) return e;
         eng::GameObject* go = Lookup(path, &err);
         if (!go) return err;
-        if (std::string why = WhyNotTappable(go); !why.empty())
+        if (std::string why = TapRefusal(go); !why.empty())
             return "cannot tap " + Excerpt(path) + ": " + why;
         eng::Scene& scene = runner_.scene();
         eng::Vec2 at = eng::RectOf(go->transform()).Center();
@@ -205,6 +205,7 @@ void Driver::AddState(const std::string& name, std::function<Json()> provider) {
 }
 
 void Driver::AdvanceFrames(long long n) {
+    hits_.Clear();
     for (long long i = 0; i < n && !runner_.Quitting(); ++i)
         runner_.Frame();
 }
@@ -263,6 +264,14 @@ Json Driver::Describe(eng::GameObject* go) {
 }
 
 std::string Driver::WhyNotTappable(eng::GameObject* go) {
+    return WhyNotTappable(go, nullptr);
+}
+
+std::string Driver::TapRefusal(eng::GameObject* go) {
+    return WhyNotTappable(go, &hits_);
+}
+
+std::string Driver::WhyNotTappable(eng::GameObject* go, eng::HitTestCache* hits) {
     if (!go->activeInHierarchy()) return "it is inactive";
     if (go->transform()->size().x <= 0 || go->transform()->size().y <= 0)
         return "it is not a widget on the canvas";
@@ -270,7 +279,7 @@ std::string Driver::WhyNotTappable(eng::GameObject* go) {
     if (auto* g = go->GetComponent<eng::Graphic>(); g && g->EffectiveAlpha() <= 0.001f)
         return "it is transparent";
     eng::Vec2 at = eng::RectOf(go->transform()).Center();
-    eng::GameObject* hit = eng::HitTest(go->scene(), at);
+    eng::GameObject* hit = hits ? hits->At(go->scene(), at) : eng::HitTest(go->scene(), at);
     if (!hit) return "nothing under its centre catches taps";
     // The tap must land on the widget itself, something inside it, or something that
     // passes the tap up to it.
@@ -293,6 +302,8 @@ std::string Driver::Handle(const std::string& line) {
     if (!req.is_object() || !req.contains("cmd") || !req["cmd"].is_string())
         return ErrorAnswer("a request is an object with a text \"cmd\"");
     std::string cmd = req["cmd"].get<std::string>();
+    // A tap changes nothing before its own check; any other command might.
+    if (cmd != "tap") hits_.Clear();
     auto it = commands_.find(cmd);
     if (it == commands_.end()) return ErrorAnswer("unknown command: " + Excerpt(cmd));
     Json out;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ui.h"
+
 namespace eng {
 class GameObject;
 }
@@ -44,6 +46,9 @@ class Driver {
     static Json Describe(eng::GameObject* go);
     // Why a player could not tap it, or "" when a tap would reach it.
     static std::string WhyNotTappable(eng::GameObject* go);
+    // The same, with the hit tests of this frame remembered until the next frame or the next
+    // command that may change the scene: for a player that checks many widgets per frame.
+    std::string TapRefusal(eng::GameObject* go);
     // An object by path from the root, or by a name only one object bears.
     eng::GameObject* Lookup(const std::string& path, std::string* error) const;
 
@@ -54,8 +59,10 @@ class Driver {
 
   private:
     static std::string TooLong();
+    static std::string WhyNotTappable(eng::GameObject* go, eng::HitTestCache* hits);
 
     GameRunner& runner_;
+    eng::HitTestCache hits_;
     std::map<std::string, Command> commands_;
     std::vector<std::pair<std::string, std::function<Json()>>> state_;
     bool finished_ = false;

@@ -1,8 +1,10 @@
 #include "core/die_physics.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/die_faces.h"
 #include "engine/log.h"
@@ -49,7 +51,7 @@ void AddBoardColliders(plat::PhysicsWorld& world) {
     world.AddStaticBox({kBoardMinX - t, wallY, midZ}, {}, side, surface);
 }
 
-DiceBoardWorld::DiceBoardWorld() {
+DiceBoardWorld::DiceBoardWorld(bool shortcuts) : world(kDiceFixedStep, shortcuts) {
     AddBoardColliders(world);
     die = world.AddBox(DieBodyDesc(), kDiceStartPos, kDiceStartRotation);
 }
@@ -89,9 +91,23 @@ DieRest ThrowToRest(plat::PhysicsWorld& world, int dieId, const DiceLaunch& laun
 }
 
 DieRest PredictLaunch(const DiceLaunch& launch, int maxSteps) {
+    // Every throw starts from a rebuilt world, so a launch always ends alike: each is thrown
+    // once. The tuner tries many launches; past the table's size they are not kept.
+    struct Known {
+        DiceLaunch launch;
+        int maxSteps;
+        DieRest rest;
+    };
+    constexpr size_t kKept = 64;
+    thread_local std::vector<Known> known;
+    for (const Known& k : known)
+        if (k.maxSteps == maxSteps && std::memcmp(&k.launch, &launch, sizeof launch) == 0)
+            return k.rest;
     thread_local std::unique_ptr<DiceBoardWorld> scratch;
     if (!scratch) scratch = std::make_unique<DiceBoardWorld>();
-    return ThrowToRest(scratch->world, scratch->die, launch, maxSteps);
+    DieRest rest = ThrowToRest(scratch->world, scratch->die, launch, maxSteps);
+    if (known.size() < kKept) known.push_back({launch, maxSteps, rest});
+    return rest;
 }
 
 DiceThrowPlan PlanDiceThrow(const DiceLaunch& launch, int diceValue) {

@@ -37,9 +37,9 @@ void AddBoardColliders(plat::PhysicsWorld& world);
 
 // A world of its own holding the board and the die at its start pose.
 struct DiceBoardWorld {
-    plat::PhysicsWorldBullet world{kDiceFixedStep};
+    plat::PhysicsWorldBullet world;
     int die = -1;
-    DiceBoardWorld();
+    explicit DiceBoardWorld(bool shortcuts = true);
 };
 
 // Puts the die at its start pose with no memory of earlier throws, then gives it the launch's
@@ -63,7 +63,8 @@ DieRest DescribeDieRest(const plat::Pose& pose);
 // Throws in `world` and steps until the die sleeps or maxSteps have run.
 DieRest ThrowToRest(plat::PhysicsWorld& world, int dieId, const DiceLaunch& launch, int maxSteps);
 
-// The same throw in a scratch world of this thread (built once, reset for every throw).
+// The same throw in a scratch world of this thread (built once, reset for every throw); the
+// rest of each launch is worked out once per thread and remembered.
 DieRest PredictLaunch(const DiceLaunch& launch, int maxSteps = 20 * 60);
 
 // What a roll of `diceValue` with `launch` should draw: the die's model turned by

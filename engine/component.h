@@ -64,6 +64,7 @@ class Component {
     bool created_ = false;
     bool started_ = false;
     bool enabled_ = false;
+    bool updates_ = true;  // its class overrides Update
 };
 
 }  // namespace eng

@@ -28,10 +28,15 @@ void GameObject::Destroy() {
     scene_->MarkDestroy(this);
 }
 
+void GameObject::SetUpdates(Component* c, bool updates) {
+    c->updates_ = updates;
+}
+
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
     components_.push_back(std::move(component));
+    found_.clear();
     scene_->OnComponentAdded(c);
 }
 

@@ -2,6 +2,7 @@
 // A scene object: a name, an active flag, a transform and components.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/transform.h"
@@ -36,14 +37,23 @@ class GameObject {
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        // The frame loop calls Update only on components whose class overrides it.
+        SetUpdates(raw, !std::is_same_v<decltype(&T::Update), void (Component::*)()>);
         Attach(std::move(owned));
         return raw;
     }
+    // The first component that is a T. Answers are remembered per type (an object's
+    // components only ever grow), so asking again costs a short scan and no casts.
     template <class T>
     T* GetComponent() const {
+        const void* tag = &kTypeTag<T>;
+        for (const Found& f : found_)
+            if (f.tag == tag) return static_cast<T*>(f.component);
+        T* hit = nullptr;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((hit = dynamic_cast<T*>(c.get()))) break;
+        found_.push_back({tag, hit});
+        return hit;
     }
     // Depth first: this object, then its children in order.
     template <class T>
@@ -76,11 +86,20 @@ class GameObject {
   private:
     friend class Scene;
     void Attach(std::unique_ptr<Component> component);
+    static void SetUpdates(Component* c, bool updates);
+
+    template <class T>
+    static constexpr char kTypeTag = 0;  // one address per type
+    struct Found {
+        const void* tag;
+        void* component;  // a T*, or null
+    };
 
     Scene* scene_;
     std::string name_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<Found> found_;  // GetComponent's answers; cleared when one is added
     bool activeSelf_ = true;
     bool destroyPending_ = false;
     bool removing_ = false;  // being removed at the end of this frame

@@ -20,8 +20,11 @@ Scene::Scene(plat::Services services) : services_(services), previous_(g_current
 Scene::~Scene() {
     routines_.Clear();
     // Tear down without hooks: the app has already had OnAppQuit.
-    for (auto& o : objects_)
+    for (auto& o : objects_) {
+        o->found_.clear();
         o->components_.clear();
+        o->found_.clear();
+    }
     objects_.clear();
     if (g_current == this) {
         g_current = previous_;
@@ -76,6 +79,7 @@ Scene::BuildScope::~BuildScope() {
 
 void Scene::OnComponentAdded(Component* c) {
     components_.push_back(c);
+    if (c->updates_) updaters_.push_back(c);
     pendingStart_.push_back(c);
     if (buildDepth_ > 0) {
         pendingCreate_.push_back(c);
@@ -173,6 +177,7 @@ void Scene::RemoveDestroyed() {
                 root->transform_.DetachFromParent();
         auto gone = [](Component* c) { return c->gameObject()->removing_; };
         std::erase_if(components_, gone);
+        std::erase_if(updaters_, gone);
         std::erase_if(pendingStart_, gone);
         std::erase_if(pendingCreate_, gone);
         std::erase_if(physics_, gone);
@@ -236,7 +241,7 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdates() {
-    scratch_.assign(components_.begin(), components_.end());
+    scratch_.assign(updaters_.begin(), updaters_.end());
     for (Component* c : scratch_) {
         if (!c->started_ || !c->enabled_ || c->gameObject()->destroyPending_) continue;
         c->Update();

@@ -39,6 +39,7 @@ class Scene {
     plat::Services& services() { return services_; }
     RoutineScheduler& routines() { return routines_; }
     Time::State& time() { return time_; }
+    const Time::State& time() const { return time_; }
 
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);
     // Builds the template's objects under `parent`; their OnCreate and OnEnable run before
@@ -105,6 +106,7 @@ class Scene {
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
     std::vector<Component*> components_;  // creation order
+    std::vector<Component*> updaters_;    // those that override Update, creation order
     std::vector<Component*> pendingCreate_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> physics_;

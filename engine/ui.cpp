@@ -186,6 +186,19 @@ GameObject* HitTest(const Scene& scene, Vec2 p) {
     return hit;
 }
 
+GameObject* HitTestCache::At(const Scene& scene, Vec2 p) {
+    if (&scene != scene_ || scene.time().frameCount != frame_) {
+        hits_.clear();
+        scene_ = &scene;
+        frame_ = scene.time().frameCount;
+    }
+    for (const auto& [at, hit] : hits_)
+        if (at == p) return hit;
+    GameObject* hit = HitTest(scene, p);
+    hits_.emplace_back(p, hit);
+    return hit;
+}
+
 GameObject* TapAt(Scene& scene, Vec2 p) {
     GameObject* hit = HitTest(scene, p);
     for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent()) {

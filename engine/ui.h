@@ -1,9 +1,11 @@
 #pragma once
 // UI widgets on a 1080 x 1920 reference canvas (origin bottom left, y up). A widget's rect
 // is centred on its transform's position, sized by its transform's size times its scale.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets.h"
@@ -134,6 +136,20 @@ bool CatchesTaps(const GameObject* go);
 
 // The front-most tap target (an active, tap-catching graphic) under the point, or none.
 GameObject* HitTest(const Scene& scene, Vec2 canvasPoint);
+
+// Hit tests remembered for the frame they were made in, for a caller that asks about many
+// widgets between two frames and changes nothing meanwhile (the automation driver checks
+// every tap it makes). Clear() after anything that may have changed what is on screen.
+class HitTestCache {
+  public:
+    GameObject* At(const Scene& scene, Vec2 canvasPoint);
+    void Clear() { hits_.clear(); }
+
+  private:
+    const Scene* scene_ = nullptr;
+    int64_t frame_ = -1;
+    std::vector<std::pair<Vec2, GameObject*>> hits_;
+};
 
 // What a tap at the point reaches: the first button, toggle or slider on the hit object or
 // above it. Returns the object that handled it.

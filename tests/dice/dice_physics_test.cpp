@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "core/dice_launches.h"
 #include "core/die_faces.h"
@@ -93,6 +94,86 @@ TEST(DiceTable, ASleepingDieWakesWhenItIsGivenAVelocity) {
     EXPECT_FALSE(w.world.IsSleeping(w.die));
     w.world.StepFixed();
     EXPECT_GT(w.world.GetPose(w.die).position.y, rest.position.y);
+}
+
+// Runs `script` on a world stepping Bullet in full and on one taking its shortcuts (replays
+// and skipped sleeping steps), and holds them to the same bits after every step.
+class Shortcuts : public ::testing::Test {
+  protected:
+    DiceBoardWorld live{false};
+    DiceBoardWorld fast{true};
+    int live2 = -1, fast2 = -1;  // an optional second box
+
+    void AddSecondBox() {
+        live2 = live.world.AddBox(DieBodyDesc(), {2, 0.5f, 0}, {});
+        fast2 = fast.world.AddBox(DieBodyDesc(), {2, 0.5f, 0}, {});
+    }
+    void Step(int steps, const std::string& what) {
+        for (int i = 0; i < steps; ++i) {
+            live.world.StepFixed();
+            fast.world.StepFixed();
+            Same(live.die, fast.die, what + ", step " + std::to_string(i + 1));
+            if (live2 >= 0)
+                Same(live2, fast2, what + ", second box, step " + std::to_string(i + 1));
+            if (HasFatalFailure()) return;
+        }
+    }
+    void Same(int a, int b, const std::string& what) {
+        const plat::Vec3 va = live.world.LinearVelocity(a), vb = fast.world.LinearVelocity(b);
+        const plat::Vec3 wa = live.world.AngularVelocity(a), wb = fast.world.AngularVelocity(b);
+        ASSERT_TRUE(SameBits(live.world.GetPose(a), fast.world.GetPose(b)) &&
+                    std::memcmp(&va, &vb, sizeof va) == 0 &&
+                    std::memcmp(&wa, &wb, sizeof wa) == 0 &&
+                    live.world.IsSleeping(a) == fast.world.IsSleeping(b))
+            << what;
+    }
+    void Throw(const DiceLaunch& l) {
+        StartDiceThrow(live.world, live.die, l);
+        StartDiceThrow(fast.world, fast.die, l);
+    }
+};
+
+TEST_F(Shortcuts, EveryLaunchOfTheTableReplaysToTheBitAsBulletStepsIt) {
+    for (int value = 1; value <= 6; ++value) {
+        const auto& launches = dice_angular_move_V[static_cast<size_t>(value - 1)];
+        for (size_t i = 0; i < launches.size(); ++i) {
+            const std::string what =
+                "value " + std::to_string(value) + " launch " + std::to_string(i + 1);
+            // The first throw may record, the second surely replays; both run on past the rest.
+            for (int round = 0; round < 2; ++round) {
+                Throw(launches[i]);
+                Step(kDieRestDeadlineSteps + 30, what);
+                if (HasFatalFailure()) return;
+                ASSERT_TRUE(fast.world.IsSleeping(fast.die)) << what;
+            }
+        }
+    }
+    EXPECT_GE(fast.world.ReplayedThrows(), 23);
+}
+
+TEST_F(Shortcuts, ChangesInTheMiddleOfAReplayCarryOnFromTheReplayedStep) {
+    const DiceLaunch& launch = dice_angular_move_V[1][2];
+    for (int round = 0; round < 2; ++round) {
+        Throw(launch);
+        Step(40, "before the push");
+        live.world.SetLinearVelocity(live.die, {0, 2, 0.5f});
+        fast.world.SetLinearVelocity(fast.die, {0, 2, 0.5f});
+        Step(kDieRestDeadlineSteps, "after the push");
+    }
+    // A sleeping die woken without a reset moves as if every sleeping step had been run.
+    live.world.SetAngularVelocity(live.die, {0, 5, 0});
+    fast.world.SetAngularVelocity(fast.die, {0, 5, 0});
+    Step(60, "woken");
+
+    // Another box reset while the die's throw is replayed leaves the die where the replay had it.
+    AddSecondBox();
+    for (int round = 0; round < 2; ++round) {
+        Throw(launch);
+        Step(50, "two boxes");
+        live.world.ResetBody(live2, {2, 1, 0}, {});
+        fast.world.ResetBody(fast2, {2, 1, 0}, {});
+        Step(kDieRestDeadlineSteps, "second box reset");
+    }
 }
 
 TEST(DicePlan, TurnsTheModelOnlyWhenTheLaunchWouldShowAnotherValue) {

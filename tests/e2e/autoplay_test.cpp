@@ -20,10 +20,12 @@ namespace {
 using app::AutoplayPolicy;
 using app::AutoplayReport;
 
-// Runs the pawnroll binary; its standard output, and its exit status in `status`.
-std::string RunPawnroll(const std::string& args, int& status) {
+// Runs the pawnroll binary; its standard output (with its standard error unless told not to),
+// and its exit status in `status`.
+std::string RunPawnroll(const std::string& args, int& status, bool withErrors = true) {
     std::string out;
-    FILE* p = popen((std::string(PAWNROLL_EXE) + " " + args + " 2>&1").c_str(), "r");
+    const std::string errors = withErrors ? " 2>&1" : " 2>/dev/null";
+    FILE* p = popen((std::string(PAWNROLL_EXE) + " " + args + errors).c_str(), "r");
     if (!p) return out;
     char buf[4096];
     for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;)
@@ -345,6 +347,35 @@ TEST_F(Autoplay, TablesFromAFileAndTheSeriesOnTheCommandLine) {
     EXPECT_EQ(order, "12");
     EXPECT_EQ(rolls["1"], 30);
     EXPECT_EQ(rolls["2"], 30);
+}
+
+// Reports of a few hundred rolls recorded before the physics and the tap checks were made
+// faster: a change that only speeds the game up must leave every figure as it was. Record them
+// again only for a change that is meant to alter play.
+TEST_F(Autoplay, ReportsOfAFewHundredRollsMatchTheRecordedOnes) {
+    struct Case {
+        const char* golden;
+        const char* args;
+    };
+    for (Case c : {
+             Case{"autoplay_seed1.json", "--seed 1"},
+             Case{"autoplay_seed7_unlock.json",
+                  "--seed 7 --policy fill=0.7,watch=1,confirm=0.8,session=15,away=20000,unlock=1"},
+             Case{"autoplay_seed9_natural.json",
+                  "--seed 9 --policy watch=0,buy=0,session=24,away=21600"},
+         }) {
+        std::ifstream in(std::string(PAWNROLL_SOURCE_DIR) + "/tests/e2e/golden/" + c.golden);
+        ASSERT_TRUE(in) << c.golden;
+        const Json want = Json::parse(in);
+        int status = -1;
+        const std::string out =
+            RunPawnroll(std::string("--headless --autoplay 300 --json ") + c.args, status, false);
+        ASSERT_EQ(status, 0) << c.golden;
+        Json got = Json::parse(out);
+        for (const char* k : {"wallSeconds", "rollsPerSecond", "peakKb"})
+            got.erase(k);
+        EXPECT_EQ(got, want) << c.golden << " differs: " << Json::diff(want, got).dump();
+    }
 }
 
 }  // namespace

@@ -143,6 +143,27 @@ TEST_F(LifecycleTest, MessagesReachTheNamedObject) {
     EXPECT_FALSE(scene.SendMessageTo("Nobody", "ReceiveURI", "x"));
 }
 
+// Update overridden in a base the component's own class does not override again.
+class Ticker : public eng::Component {
+  public:
+    void Update() override { ++ticks; }
+    int ticks = 0;
+};
+class Counter : public Ticker {};
+
+TEST_F(LifecycleTest, LookupsAndUpdatesFollowComponentsAddedLater) {
+    auto* go = scene.CreateObject("a");
+    go->AddComponent<Probe>("a");
+    EXPECT_EQ(go->GetComponent<Ticker>(), nullptr);  // remembered as missing...
+    auto* counter = go->AddComponent<Counter>();
+    EXPECT_EQ(go->GetComponent<Ticker>(), counter);  // ...until a component is added
+    EXPECT_EQ(go->GetComponent<Counter>(), counter);
+    EXPECT_NE(go->GetComponent<Probe>(), nullptr);
+    scene.Step(1.0 / 60);
+    scene.Step(1.0 / 60);
+    EXPECT_EQ(counter->ticks, 2);
+}
+
 TEST(TransformTest, PathsSiblingOrderAndWorldPositions) {
     eng::Scene scene;
     auto* root = scene.CreateObject("Canvas");

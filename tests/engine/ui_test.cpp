@@ -57,6 +57,18 @@ TEST_F(TapTest, InactiveAndOutsideMissAndNonInteractableSwallows) {
     EXPECT_EQ(backTaps, 1);
 }
 
+TEST_F(TapTest, ARememberedHitTestIsDroppedAtTheNextFrame) {
+    eng::HitTestCache hits;
+    eng::GameObject* frontButton = eng::HitTest(scene, centre);
+    ASSERT_NE(frontButton, nullptr);
+    EXPECT_EQ(hits.At(scene, centre), frontButton);
+    front->SetActive(false);
+    scene.Step(1.0 / 60);
+    eng::GameObject* backButton = hits.At(scene, centre);
+    EXPECT_NE(backButton, frontButton);
+    EXPECT_EQ(backButton, eng::HitTest(scene, centre));
+}
+
 TEST(TextTest, TagsBecomeRunsAndBrokenTagsStayText) {
     eng::Scene scene;
     auto* t = scene.CreateObject("t")->AddComponent<eng::Text>();
