@@ -159,7 +159,98 @@ PlayerInfoCodec::Decoded Unreadable(std::string reason) {
 
 }  // namespace
 
+namespace {
+
+void Store32(uint8_t* at, int32_t v) {
+    const auto u = static_cast<uint32_t>(v);
+    at[0] = static_cast<uint8_t>(u);
+    at[1] = static_cast<uint8_t>(u >> 8);
+    at[2] = static_cast<uint8_t>(u >> 16);
+    at[3] = static_cast<uint8_t>(u >> 24);
+}
+
+// The whole file of a record with kTileCount tiles, laid out once by the general writer,
+// and where each member's value sits in it: Encode copies it and writes the values in place.
+struct Template {
+    std::vector<uint8_t> bytes;
+    std::array<size_t, kMemberCount> at{};  // a member's value; an array's first element
+    bool usable = false;
+};
+
+const Template& CommonTemplate() {
+    static const Template t = [] {
+        Template t;
+        PlayerInfo blank;
+        blank.brickReward.assign(PlayerInfo::kTileCount, 0);
+        blank.brickRewardGet.assign(PlayerInfo::kTileCount, false);
+        t.bytes = PlayerInfoCodec::EncodeWithoutShortcut(blank);
+        // The same walk over the layout as ReadCommonLayout: values in member order, then
+        // the arrays in member order, each after its 10-byte header.
+        const size_t tiles = static_cast<size_t>(PlayerInfo::kTileCount);
+        size_t at = Prefix().size();
+        auto place = [&](size_t m, size_t header, size_t width) {
+            t.at[m] = at + header;
+            at += header + width;
+        };
+        for (size_t m = 0; m < kMemberCount; ++m)
+            std::visit(PlayerInfoVisitor{
+                           [&](bool PlayerInfo::*) { place(m, 0, 1); },
+                           [&](int32_t PlayerInfo::*) { place(m, 0, 4); },
+                           [&](plat::DateTime PlayerInfo::*) { place(m, 0, 8); },
+                           [&](auto) { at += 5; },  // the reference to the array
+                       },
+                       kPlayerInfoMembers[m].field);
+        for (size_t m = 0; m < kMemberCount; ++m)
+            std::visit(PlayerInfoVisitor{
+                           [&](std::vector<int32_t> PlayerInfo::*) { place(m, 10, 4 * tiles); },
+                           [&](std::vector<bool> PlayerInfo::*) { place(m, 10, tiles); },
+                           [&](auto) {},
+                       },
+                       kPlayerInfoMembers[m].field);
+        // The walk ends just before the end record, or the layout is not the one walked.
+        t.usable = at + 1 == t.bytes.size();
+        return t;
+    }();
+    return t;
+}
+
+}  // namespace
+
 std::vector<uint8_t> PlayerInfoCodec::Encode(const PlayerInfo& p) {
+    const size_t tiles = static_cast<size_t>(PlayerInfo::kTileCount);
+    const Template& t = CommonTemplate();
+    if (!t.usable || p.brickReward.size() != tiles || p.brickRewardGet.size() != tiles)
+        return EncodeWithoutShortcut(p);
+    std::vector<uint8_t> out = t.bytes;
+    uint8_t* b = out.data();
+    for (size_t m = 0; m < kMemberCount; ++m) {
+        uint8_t* at = b + t.at[m];
+        std::visit(PlayerInfoVisitor{
+                       [&](bool PlayerInfo::*f) { *at = p.*f ? 1 : 0; },
+                       [&](int32_t PlayerInfo::*f) { Store32(at, p.*f); },
+                       [&](plat::DateTime PlayerInfo::*f) {
+                           const uint64_t v =
+                               static_cast<uint64_t>((p.*f).Ticks()) | plat::kNrbfKindLocal;
+                           Store32(at, static_cast<int32_t>(static_cast<uint32_t>(v)));
+                           Store32(at + 4, static_cast<int32_t>(static_cast<uint32_t>(v >> 32)));
+                       },
+                       [&](std::vector<int32_t> PlayerInfo::*f) {
+                           for (int32_t v : p.*f) {
+                               Store32(at, v);
+                               at += 4;
+                           }
+                       },
+                       [&](std::vector<bool> PlayerInfo::*f) {
+                           for (bool v : p.*f)
+                               *at++ = v ? 1 : 0;
+                       },
+                   },
+                   kPlayerInfoMembers[m].field);
+    }
+    return out;
+}
+
+std::vector<uint8_t> PlayerInfoCodec::EncodeWithoutShortcut(const PlayerInfo& p) {
     const std::vector<uint8_t>& prefix = Prefix();
     plat::NrbfWriter w(prefix.size() + 80 + 5 * (p.brickReward.size() + p.brickRewardGet.size()));
     w.Raw(prefix);

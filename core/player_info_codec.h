@@ -39,7 +39,11 @@ class PlayerInfoCodec {
         std::vector<std::string_view> missing;  // members the file lacks: they keep the defaults
     };
 
+    // A record of 28 tiles is copied from a prepared image of the file with its values
+    // written in place; any other goes through the general writer.
     static std::vector<uint8_t> Encode(const PlayerInfo& record);
+    // The same through the general writer alone (tests hold the two to the same bytes).
+    static std::vector<uint8_t> EncodeWithoutShortcut(const PlayerInfo& record);
     // `defaults` gives the members the file does not have (a new record, as a first start).
     static Decoded Decode(std::span<const uint8_t> bytes, const PlayerInfo& defaults);
     // The same through the general reader alone, without the shortcut for the layout that

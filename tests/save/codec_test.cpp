@@ -94,6 +94,21 @@ TEST(PlayerInfoCodec, RoundTripsEveryMemberToTheTick) {
     }
 }
 
+TEST(PlayerInfoCodec, ThePreparedImageWritesWhatTheGeneralWriterLaysOut) {
+    PlayerInfo flags = save_test::Typical();
+    for (size_t i = 0; i < flags.brickRewardGet.size(); ++i)
+        flags.brickRewardGet[i] = i % 3 == 1;
+    PlayerInfo longer = save_test::Typical();  // other tile counts take the general writer
+    longer.brickReward.assign(40, 3);
+    longer.brickRewardGet.assign(40, true);
+    PlayerInfo uneven = save_test::Typical();
+    uneven.brickRewardGet.pop_back();
+    for (const PlayerInfo& p :
+         {save_test::Typical(), save_test::Extremes(false), save_test::Extremes(true), Defaults(),
+          MonoExtremes(), flags, longer, uneven})
+        EXPECT_EQ(PlayerInfoCodec::Encode(p), PlayerInfoCodec::EncodeWithoutShortcut(p));
+}
+
 TEST(PlayerInfoCodec, MatchesTheRuntimeSerializerByteForByte) {
     std::vector<uint8_t> theirs =
         save_test::ReadBytes(save_test::DataFile("binaryformatter_extremes.bin"));

@@ -1,4 +1,5 @@
-// One save record written and read in memory. tools/nrbf_peer_bench times the runtime's own
+// One save record written and read in memory, through the shortcuts for the game's layout and
+// through the general writer and reader. tools/nrbf_peer_bench times the runtime's own
 // BinaryFormatter on the same record.
 #include <benchmark/benchmark.h>
 
@@ -38,6 +39,16 @@ void BM_SaveEncode(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveEncode);
+
+// The general writer, which lays out the records one by one.
+void BM_SaveEncodeGeneral(benchmark::State& state) {
+    const PlayerInfo p = BenchRecord();
+    for (auto _ : state) {
+        std::vector<uint8_t> bytes = PlayerInfoCodec::EncodeWithoutShortcut(p);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(BM_SaveEncodeGeneral);
 
 void BM_SaveDecode(benchmark::State& state) {
     const PlayerInfo defaults = PlayerInfo::NewRecord(plat::DateTime(0), 0);

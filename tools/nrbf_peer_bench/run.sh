@@ -23,5 +23,7 @@ for what, name in (("encode", "BM_SaveEncode"), ("decode", "BM_SaveDecode")):
     theirs = float(peer[what])
     print(f"{what}: ours {ours[name]:8.0f} ns, BinaryFormatter {theirs:8.0f} ns, "
           f"{theirs / ours[name]:6.0f}x")
+print(f"encode through the general writer: {ours['BM_SaveEncodeGeneral']:.0f} ns, "
+      f"{float(peer['encode']) / ours['BM_SaveEncodeGeneral']:.0f}x")
 print(f"decode of another layout (general reader): {ours['BM_SaveDecodeGeneral']:.0f} ns")
 PY
