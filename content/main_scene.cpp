@@ -19,6 +19,8 @@
 #include "engine/ui.h"
 #include "fx/audio_manager.h"
 #include "fx/coin_collect.h"
+#include "fx/die_shadow.h"
+#include "fx/landing_mark.h"
 #include "panels/panel_manager.h"
 #include "platform/physics.h"
 
@@ -110,6 +112,57 @@ void BuildBoard(eng::Scene& scene, GameManager& gm) {
     die->SetMaterial(MaterialAt("Materials/Dice", eng::Color::White()));
     dice->AddComponent<eng::RigidBody>()->desc = DieBodyDesc();
     gm.dice_Trans = dice->transform();
+
+    // Translucent marks last, so that they blend over what they lie on.
+    eng::GameObject* shadowGo = scene.CreateObject("DieShadow");
+    auto* shadow = shadowGo->AddComponent<DieShadow>();
+    shadow->die = dice->transform();
+    shadow->groundY = kBoardTop;
+    shadow->minX = kBoardMinX;
+    shadow->maxX = kBoardMaxX;
+    shadow->minZ = kBoardMinZ;
+    shadow->maxZ = kBoardMaxZ;
+    for (int k = 0; k < 8; ++k) {
+        eng::GameObject* disc =
+            scene.CreateObject("Disc" + std::to_string(k), shadowGo->transform());
+        auto* r = disc->AddComponent<eng::MeshRenderer>();
+        SetModel(*r, "cylinder");
+        auto m = std::make_shared<eng::Material>();
+        m->name = "DieShadow";
+        m->color = {0.05f, 0.04f, 0.08f, 0};
+        r->SetMaterial(m);
+        shadow->discs.push_back(disc->transform());
+        shadow->materials.push_back(m);
+        disc->SetActive(false);
+    }
+
+    eng::GameObject* markGo = scene.CreateObject("LandingMark");
+    auto* mark = markGo->AddComponent<LandingMark>();
+    eng::GameObject* glow = scene.CreateObject("Glow", markGo->transform());
+    glow->transform()->SetLocalRotation(eng::Quat::Euler(90, 0, 0));
+    auto* glowR = glow->AddComponent<eng::MeshRenderer>();
+    SetModel(*glowR, "quad");
+    mark->glowMaterial = std::make_shared<eng::Material>();
+    mark->glowMaterial->name = "LandingGlow";
+    mark->glowMaterial->color = {1, 1, 1, 0};
+    glowR->SetMaterial(mark->glowMaterial);
+    glow->SetActive(false);
+    mark->glow = glow;
+    gm.landingMark = mark;
+}
+
+// The landing's "+N": over the board, under every panel; it catches no taps.
+void BuildLandingLabel(eng::Scene& scene, LandingMark& mark, eng::Transform* canvas) {
+    eng::GameObject* label = Widget(scene, "LandingLabel", canvas, {0, 0, 0}, {420, 110});
+    mark.labelShadow = label->AddComponent<eng::Text>();
+    mark.labelShadow->fontSize = 76;
+    mark.labelShadow->raycastTarget = false;
+    eng::GameObject* front = Widget(scene, "Text", label->transform(), {-5, 6, 0}, {420, 110});
+    mark.labelText = front->AddComponent<eng::Text>();
+    mark.labelText->fontSize = 76;
+    mark.labelText->raycastTarget = false;
+    label->SetActive(false);
+    mark.label = label;
 }
 
 void BuildCanvas(eng::Scene& scene, GameManager& gm, PanelManager& pm) {
@@ -125,6 +178,7 @@ void BuildCanvas(eng::Scene& scene, GameManager& gm, PanelManager& pm) {
     canvas->transform()->SetLocalPosition({eng::kCanvasWidth / 2, eng::kCanvasHeight / 2, 0});
     canvas->transform()->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
     canvas->AddComponent<eng::Canvas>();
+    if (gm.landingMark) BuildLandingLabel(scene, *gm.landingMark, canvas->transform());
     pm.panelRoot = Widget(scene, "panelRoot", canvas->transform(), {0, 0, 0},
                           {eng::kCanvasWidth, eng::kCanvasHeight})
                        ->transform();
@@ -177,6 +231,7 @@ eng::GameObject* BuildObjects(eng::Scene& scene, GameManager*& gmOut) {
 
     BuildBoard(scene, *gm);
     BuildCanvas(scene, *gm, *pm);
+    gm->landingMark->camera = cam;
     // The ground and walls the die rolls on belong to the board.
     if (plat::PhysicsWorld* world = scene.services().physics) AddBoardColliders(*world);
     return main;

@@ -38,6 +38,7 @@ class Random;
 
 class AudioManager;
 class Config;
+class LandingMark;
 class PanelManager;
 class Panel_Game;
 class SaveManager;
@@ -87,6 +88,8 @@ class GameManager : public eng::Component {
     eng::Transform* goldTrans = nullptr;
     eng::Transform* cashTrans = nullptr;
     eng::GameObject* coinCollect = nullptr;
+    // The glow and "+N" on the walk's last tile; none in a scene without it.
+    LandingMark* landingMark = nullptr;
     bool loadEnd = false;
     bool needRateUs = false;
 

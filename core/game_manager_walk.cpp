@@ -3,6 +3,7 @@
 #include "core/player_info.h"
 #include "engine/log.h"
 #include "fx/audio_manager.h"
+#include "fx/landing_mark.h"
 #include "panels/panel_manager.h"
 #include "shared/tile_kind.h"
 
@@ -108,7 +109,8 @@ eng::Routine GameManager::JumpForStep(int32_t step) {
         co_await eng::WaitSeconds(0.01);
 
         if (lastHop) {
-            switch ((*brick_reward)[static_cast<size_t>(currentStep)]) {
+            const int32_t kind = (*brick_reward)[static_cast<size_t>(currentStep)];
+            switch (kind) {
                 case TileKind::Plain:
                     if (canGetExtraBonus && currentStep != 0) {
                         GetExtraBonus();
@@ -132,6 +134,16 @@ eng::Routine GameManager::JumpForStep(int32_t step) {
                     // A kind no deal makes (a damaged record): give the roll back.
                     canRollDice = true;
                     break;
+            }
+            if (landingMark) {
+                // The amount only where this landing wrote one.
+                RewardType shown = RewardType::Null;
+                if (kind == TileKind::Gold && nextRewardType == RewardType::Gold)
+                    shown = RewardType::Gold;
+                if (kind == TileKind::Cash && nextRewardType == RewardType::Cash)
+                    shown = RewardType::Cash;
+                landingMark->Show(Go_bricks[static_cast<size_t>(currentStep)]->transform(), shown,
+                                  nextRewardNum);
             }
         }
     }
