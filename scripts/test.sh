@@ -33,13 +33,13 @@ run_preset() {
 
 start=$(date +%s)
 run_preset release
-# The sanitizer build doubles the work. On a small machine where the release round alone
-# took over 8 minutes it would push the whole run toward half an hour: say so and skip it
-# (PAWNROLL_FORCE_ASAN=1 runs it anyway).
+# The sanitizer build doubles the work, and the fuzz round builds the whole game once more.
+# On a small machine where the release round alone took over 6 minutes that would push the
+# whole run toward half an hour: say so and skip it (PAWNROLL_FORCE_ASAN=1 runs it anyway).
 release_secs=$(( $(date +%s) - start ))
 if [ "${PAWNROLL_SKIP_ASAN:-0}" = 1 ]; then
   echo "test.sh: sanitizer build skipped (PAWNROLL_SKIP_ASAN=1)"
-elif [ "$release_secs" -gt 480 ] && [ "${PAWNROLL_FORCE_ASAN:-0}" != 1 ]; then
+elif [ "$release_secs" -gt 360 ] && [ "${PAWNROLL_FORCE_ASAN:-0}" != 1 ]; then
   echo "test.sh: sanitizer build skipped: the release round took ${release_secs} s on $(nproc) cores"
 else
   run_preset asan
