@@ -219,7 +219,8 @@ void Pips(Canvas& c, Box b, int value) {
     std::vector<plat::Vec2> at;
     for (int i = 0; i < 7; ++i)
         if (value >= 1 && value <= 6 && used[value - 1][i]) at.push_back(layout[i]);
-    float r = b.w() * (value == 1 ? 0.12f : 0.085f);
+    // Big pips: the die is small on the board and its value must read at a glance.
+    float r = b.w() * (value == 1 ? 0.15f : 0.1f);
     for (auto p : at)
         c.Circle(b.x0 + b.w() * p.x, b.y0 + b.h() * p.y, r, value == 1 ? kRedDark : kInk);
 }
