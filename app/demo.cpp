@@ -1,30 +1,29 @@
 #include "app/demo.h"
 
-#include <cstdint>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 
 #include "app/autoplay.h"
 #include "app/config_command.h"
+#include "platform/bounded_file.h"
 
 namespace app {
 
 namespace {
 
 // A record bigger than this is no save of ours; the demo then starts fresh.
-constexpr std::uintmax_t kMaxRecordBytes = 1 << 20;
+constexpr size_t kMaxRecordBytes = 1 << 20;
 
-// Copies `from`'s save record into the scratch folder; says what it did on `out`.
+// Copies `from`'s save record into the scratch folder; says what it did on `out`. The data
+// folder's own reader refuses a pipe or a device in its place, so nothing stalls the demo.
 void CopyRecord(const std::filesystem::path& from, const std::filesystem::path& scratch,
                 std::ostream& out) {
-    const std::filesystem::path record = from / "data";
-    std::error_code ec;
-    // Only a regular file: a pipe or a device in its place must not stall the demo.
-    const bool regular = std::filesystem::is_regular_file(record, ec);
-    const std::uintmax_t size = regular ? std::filesystem::file_size(record, ec) : 0;
-    if (regular && !ec && size <= kMaxRecordBytes &&
-        std::filesystem::copy_file(record, scratch / "data", ec) && !ec) {
+    std::string why;
+    std::optional<std::string> record = plat::ReadRegularFile(from / "data", kMaxRecordBytes, &why);
+    if (record && !plat::WritePrivateFileAtomic(scratch / "data", *record)) {
         out << "playing on a copy of the record in " << from.string()
             << "; that folder is left as it is\n";
         return;
