@@ -9,6 +9,7 @@
 #include "engine/scene.h"
 #include "engine/ui.h"
 #include "platform/clock.h"
+#include "platform/json_depth.h"
 
 namespace app {
 namespace {
@@ -48,30 +49,6 @@ std::string Text(const Json& req, const char* key, std::string& out) {
 std::string ErrorAnswer(const std::string& error) {
     return Json{{"ok", false}, {"error", Driver::Excerpt(error, 400)}}.dump(
         -1, ' ', false, Json::error_handler_t::replace);
-}
-
-// How deep brackets nest outside strings, counted before parsing so that a line of a
-// million '[' costs nothing.
-int NestingDepth(std::string_view line) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : line) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
 }
 
 // The parser's reason without its copy of the offending token (which may be the whole line),
@@ -291,7 +268,7 @@ std::string Driver::WhyNotTappable(eng::GameObject* go, eng::HitTestCache* hits)
 
 std::string Driver::Handle(const std::string& line) {
     if (line.size() > kMaxLineBytes) return ErrorAnswer(TooLong());
-    if (NestingDepth(line) > kMaxDepth)
+    if (!plat::JsonNestsAtMost(line, kMaxDepth))
         return ErrorAnswer("a request nests deeper than " + std::to_string(kMaxDepth) + " levels");
     Json req;
     try {

@@ -14,6 +14,7 @@
 
 #include "platform/aside_name.h"
 #include "platform/bounded_file.h"
+#include "platform/json_depth.h"
 
 namespace plat {
 
@@ -32,29 +33,6 @@ constexpr int kMaxLineDepth = 8;
 
 std::string ErrnoText(int err) {
     return std::strerror(err);
-}
-
-// Brackets outside strings, counted without parsing, so that no parser sees a deep line.
-bool NestsAtMost(std::string_view text, int limit) {
-    int depth = 0;
-    bool in_string = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (in_string) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                in_string = false;
-            }
-        } else if (c == '"') {
-            in_string = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
 }
 
 std::string Fnv1a(std::string_view bytes) {
@@ -147,7 +125,7 @@ struct ParsedLine {
 };
 
 std::optional<ParsedLine> ParseLine(std::string_view line) {
-    if (line.size() > kMaxLineBytes || !NestsAtMost(line, kMaxLineDepth)) return std::nullopt;
+    if (line.size() > kMaxLineBytes || !JsonNestsAtMost(line, kMaxLineDepth)) return std::nullopt;
     json j = json::parse(line, nullptr, false);
     if (!j.is_object()) return std::nullopt;
     auto token = j.find("token");
