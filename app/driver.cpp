@@ -10,6 +10,7 @@
 #include "engine/ui.h"
 #include "platform/clock.h"
 #include "platform/json_depth.h"
+#include "platform/json_text.h"
 
 namespace app {
 namespace {
@@ -28,12 +29,17 @@ Json ColorJson(const eng::Color& c) {
 
 // A whole number >= 0 from the request, or an error text.
 std::string Count(const Json& req, const char* key, long long& out) {
+    constexpr long long kMax = 10'000'000;
     if (!req.contains(key)) return std::string("missing \"") + key + "\"";
     const Json& v = req[key];
     if (!v.is_number_integer()) return std::string("\"") + key + "\" must be a whole number";
+    // Read as unsigned when it is, so that 2^64-1 is large rather than -1.
+    const bool tooLarge =
+        v.is_number_unsigned() ? v.get<uint64_t>() > uint64_t(kMax) : v.get<long long>() > kMax;
+    if (tooLarge)
+        return std::string("\"") + key + "\" is too large (at most " + std::to_string(kMax) + ")";
     out = v.get<long long>();
     if (out < 0) return std::string("\"") + key + "\" must not be negative";
-    if (out > 10'000'000) return std::string("\"") + key + "\" is too large (at most 10000000)";
     return {};
 }
 
@@ -49,17 +55,6 @@ std::string Text(const Json& req, const char* key, std::string& out) {
 std::string ErrorAnswer(const std::string& error) {
     return Json{{"ok", false}, {"error", Driver::Excerpt(error, 400)}}.dump(
         -1, ' ', false, Json::error_handler_t::replace);
-}
-
-// The parser's reason without its copy of the offending token (which may be the whole line),
-// and a short excerpt of the request where it stopped.
-std::string ParseErrorText(const std::string& line, const Json::parse_error& e) {
-    std::string reason = e.what();
-    if (size_t cut = reason.find("; last read:"); cut != std::string::npos) reason.resize(cut);
-    const size_t at = e.byte > 0 ? std::min<size_t>(e.byte - 1, line.size()) : 0;
-    const size_t from = at > 20 ? at - 20 : 0;
-    return "not JSON: " + reason + "; near \"" +
-           Driver::Excerpt(std::string_view(line).substr(from), 40) + "\"";
 }
 
 // One line of at most Driver::kMaxLineBytes; the rest of a longer line is read and dropped.
@@ -273,8 +268,8 @@ std::string Driver::Handle(const std::string& line) {
     Json req;
     try {
         req = Json::parse(line);
-    } catch (const Json::parse_error& e) {
-        return ErrorAnswer(ParseErrorText(line, e));
+    } catch (const Json::exception& e) {
+        return ErrorAnswer(plat::JsonErrorText(line, e));
     }
     if (!req.is_object() || !req.contains("cmd") || !req["cmd"].is_string())
         return ErrorAnswer("a request is an object with a text \"cmd\"");
@@ -296,12 +291,7 @@ std::string Driver::Handle(const std::string& line) {
 }
 
 std::string Driver::Excerpt(std::string_view text, size_t max) {
-    if (text.size() <= max) return std::string(text);
-    // Cut before a continuation byte, so that a character is never split.
-    size_t end = max;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80)
-        --end;
-    return std::string(text.substr(0, end)) + "…";
+    return plat::Excerpt(text, max);
 }
 
 std::string Driver::TooLong() {

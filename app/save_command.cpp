@@ -11,6 +11,7 @@
 #include "core/player_info_ranges.h"
 #include "core/save_file.h"
 #include "platform/clock.h"
+#include "platform/json_text.h"
 
 namespace app {
 namespace {
@@ -111,8 +112,8 @@ int WriteCommand(const std::string& file, std::istream& in, std::ostream& err) {
     Json json;
     try {
         json = Json::parse(text, onEvent);
-    } catch (const nlohmann::json::parse_error& e) {
-        err << "pawnroll save write: the input is not JSON: " << e.what() << "\n";
+    } catch (const nlohmann::json::exception& e) {
+        err << "pawnroll save write: the input is " << plat::JsonErrorText(text, e) << "\n";
         return 2;
     }
     PlayerInfo record;

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/bounded_file.h"
+#include "platform/json_text.h"
 
 namespace plat {
 
@@ -177,8 +178,14 @@ bool Settings::ApplyFile(const std::filesystem::path& file, std::vector<std::str
 
 bool Settings::ApplyJson(std::string_view text, const std::string& origin,
                          std::vector<std::string>* warnings, std::string* error) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::exception& e) {
+        if (error) *error = origin + ": " + JsonErrorText(text, e);
+        return false;
+    }
+    if (!doc.is_object()) {
         if (error) *error = origin + ": not a JSON object of settings";
         return false;
     }

@@ -86,6 +86,7 @@ TEST_F(DriverTest, BadInputGetsAnErrorThatNamesTheProblem) {
                    Case{R"({"cmd":"fly"})", "unknown command: fly"},
                    Case{R"({"cmd":"frames","n":-3})", "negative"},
                    Case{R"({"cmd":"frames","n":"3"})", "whole number"},
+                   Case{R"({"cmd":"frames","n":18446744073709551615})", "too large"},
                    Case{R"({"cmd":"find","path":"Canvas/nothing"})", "no object at Canvas/nothing"},
                    Case{R"({"cmd":"find","path":"dup"})", "more than one"},
                    Case{R"({"cmd":"clock","set":"2026-02-30T00:00:00"})", "not a date"},
@@ -151,6 +152,11 @@ TEST_F(DriverTest, HostileRequestLinesGetShortValidAnswers) {
         {std::string(app::Driver::kMaxLineBytes + 1, '['), "at most 1048576 bytes"},
         {deep, "deeper than 64"},
         {deepest, ""},
+        // Beyond a double's range the parser throws its own kind of error.
+        {R"({"cmd":"frames","n":1e400})", "1e400 is outside the range of a number"},
+        {R"({"cmd":"wait","seconds":-1e999})", "-1e999 is outside the range"},
+        {"[1e400]", "outside the range"},
+        {R"({"cmd":"frames","n":1)" + std::string(5000, '0') + "}", "outside the range"},
     };
     std::string input;
     for (const Case& c : cases)

@@ -134,6 +134,16 @@ TEST(Settings, ABadFileChangesNothing) {
     }
 }
 
+TEST(Settings, ANumberBeyondADoubleIsNamedInTheError) {
+    for (const char* text : {R"({"ad_load_seconds": 1e400})", R"({"ad_load_seconds": [-1e999]})"}) {
+        plat::Settings s = DefaultSettings();
+        std::string error;
+        EXPECT_FALSE(s.ApplyJson(text, "settings.json", nullptr, &error)) << text;
+        EXPECT_NE(error.find("settings.json: not JSON: "), std::string::npos) << error;
+        EXPECT_NE(error.find("is outside the range of a number"), std::string::npos) << error;
+    }
+}
+
 TEST(Settings, TypedGettersOfAFreshDocument) {
     std::string error;
     auto s = plat::Settings::FromDefaults(R"({

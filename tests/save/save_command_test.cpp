@@ -130,6 +130,7 @@ TEST_F(SaveCommandTest, RefusesBadInputNamingTheMemberAndWritesNothing) {
     const std::vector<Case> cases = {
         {"{\"gold\": 1", "not JSON"},
         {"", "not JSON"},
+        {"{\"gold\": 1e400}", "1e400 is outside the range of a number"},
         {"[1, 2]", "one JSON object"},
         {with([](Json& j) { j.erase("cash"); }), "cash: is missing"},
         {with([](Json& j) { j["diamonds"] = 1; }), "diamonds: is no member"},
