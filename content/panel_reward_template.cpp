@@ -28,10 +28,21 @@ void BuildSlider(eng::Scene& scene, eng::Transform* view, Panel_Reward* panel) {
     panel->img_Light =
         ImageWidget(scene, s, "img_Light", {0, 0}, {1360, 250}, "RewardPanel/LightA");
     ImageWidget(scene, s, "slider_bg", {0, 0}, {0, 0}, "RewardPanel/slider_bg");
-    // The slider's picture carries the five multipliers under the handle's slots.
+    SliderChipLabels(scene, s, Panel_Reward::posX, Panel_Reward::mutiples);
     panel->trans_handle = ImageWidget(scene, s, "trans_handle", {Panel_Reward::posX[2], 0}, {0, 0},
                                       "RewardPanel/handle")
                               ->transform();
+}
+
+// Laid over the amount while the paid product counts up; it catches no taps.
+void BuildPaid(eng::Scene& scene, eng::Transform* view, Panel_Reward* panel) {
+    eng::Image* ribbon =
+        ImageWidget(scene, view, "go_paid", {0, -40}, {0, 0}, "Common/title_ribbon");
+    panel->go_paid = ribbon->gameObject();
+    panel->img_paidIcon = ImageWidget(scene, ribbon->transform(), "img_paidIcon", {-200, 8},
+                                      {100, 100}, "RewardPanel/Gold");
+    panel->text_paid = TextWidget(scene, ribbon->transform(), "text_paid", {60, 8}, {560, 150}, "",
+                                  96, {1, 0.9f, 0.2f, 1});
 }
 
 eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
@@ -58,6 +69,9 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
         ImageWidget(scene, rv, "img_rewardicon", {-330, -40}, {0, 0}, "RewardPanel/Gold");
     panel->text_rewardNum = TextWidget(scene, rv, "text_rewardNum", {60, -40}, {680, 170}, "0", 80);
     BuildSlider(scene, rv, panel);
+    BadgeLabel(scene, panel->img_midMutiple, panel->trans_handle, Panel_Reward::posX,
+               Panel_Reward::mutiples);
+    BuildPaid(scene, rv, panel);
     panel->btn_adGet = ButtonWidget(scene, rv, "btn_adGet", {0, -390}, {0, 0},
                                     "RewardPanel/btn_adget", "MULTIPLY", 60, {40, 0});
     panel->btn_get =

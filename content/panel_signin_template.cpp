@@ -36,8 +36,8 @@ void BuildSlider(eng::Scene& scene, eng::Transform* parent, Panel_Signin* panel)
     eng::Transform* s = slider->transform();
     panel->img_Light =
         ImageWidget(scene, s, "img_Light", {0, 0}, {1400, 250}, "RewardPanel/LightA");
-    // The multipliers are drawn on the slider's picture, one at each slot's x.
     ImageWidget(scene, s, "slider_bg", {0, 0}, {0, 0}, "SigninPanel/slider_bg");
+    SliderChipLabels(scene, s, Panel_Signin::posX, Panel_Signin::mutiples);
     panel->handle =
         ImageWidget(scene, s, "handle", {Panel_Signin::posX[2], 0}, {0, 0}, "SigninPanel/handle")
             ->transform();
@@ -56,6 +56,8 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     panel->img_midMutiple =
         ImageWidget(scene, r, "img_midMutiple", {0, -140}, {0, 0}, "RewardPanel/Mutiple_Unknown");
     BuildSlider(scene, r, panel);
+    BadgeLabel(scene, panel->img_midMutiple, panel->handle, Panel_Signin::posX,
+               Panel_Signin::mutiples);
     panel->btn_get = ButtonWidget(scene, r, "btn_get", {0, -430}, {0, 0}, "SigninPanel/btn_get",
                                   "GET", 60, {40, 0});
     eng::Text* nothanks =

@@ -3,6 +3,8 @@
 #include "engine/game_object.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
+#include "panels/mutiple_badge.h"
+#include "panels/panel_util.h"
 
 namespace content {
 
@@ -49,6 +51,23 @@ eng::Button* ButtonWidget(eng::Scene& scene, eng::Transform* parent, const std::
         TextWidget(scene, image->transform(), "label", labelShift, image->transform()->size(),
                    label, fontSize);
     return button;
+}
+
+void SliderChipLabels(eng::Scene& scene, eng::Transform* slider, const std::array<float, 5>& posX,
+                      const std::array<float, 5>& mutiples) {
+    for (size_t k = 0; k < posX.size(); ++k)
+        TextWidget(scene, slider, "chip" + std::to_string(k), {posX[k], 0}, {216, 104},
+                   MutipleLabel(MutipleAtRest(mutiples, k)), 80);
+}
+
+void BadgeLabel(eng::Scene& scene, eng::Image* badge, eng::Transform* handle,
+                const std::array<float, 5>& posX, const std::array<float, 5>& mutiples) {
+    auto* look = badge->gameObject()->AddComponent<MutipleBadge>();
+    look->badge = badge;
+    look->label = TextWidget(scene, badge->transform(), "label", {0, 4}, {190, 110}, "", 64);
+    look->handle = handle;
+    look->posX = posX;
+    look->mutiples = mutiples;
 }
 
 eng::GameObject* PanelRoot(eng::Scene& scene, eng::Transform* parent, const std::string& name,

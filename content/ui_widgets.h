@@ -1,6 +1,7 @@
 #pragma once
 // Builders for the panel templates: widgets placed on the 1080 x 1920 canvas, each centred
 // on its position relative to its parent's centre. A zero size takes the sprite's own size.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +41,14 @@ eng::Button* ButtonWidget(eng::Scene& scene, eng::Transform* parent, const std::
                           eng::Vec2 pos, eng::Vec2 size, const std::string& sprite,
                           const std::string& label = "", int fontSize = 60,
                           eng::Vec2 labelShift = {0, 0});
+// The labels of a multiplier slider's five chips, one at each slot's x: each reads the
+// multiplier that the handle's rest on that slot pays.
+void SliderChipLabels(eng::Scene& scene, eng::Transform* slider, const std::array<float, 5>& posX,
+                      const std::array<float, 5>& mutiples);
+// The label of a slider's multiplier badge, which reads the chip under `handle` while the
+// spin's picture shows.
+void BadgeLabel(eng::Scene& scene, eng::Image* badge, eng::Transform* handle,
+                const std::array<float, 5>& posX, const std::array<float, 5>& mutiples);
 // A panel's root: canvas-sized, with the canvas group that shows and hides it.
 eng::GameObject* PanelRoot(eng::Scene& scene, eng::Transform* parent, const std::string& name,
                            eng::CanvasGroup** group);

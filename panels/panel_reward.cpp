@@ -1,5 +1,7 @@
 #include "panels/panel_reward.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "ads/ads.h"
@@ -83,6 +85,7 @@ void Panel_Reward::OnEnter() {
     SetSprite(img_midMutiple, Atlas_UnknownMutiple_Key);
     SetSprite(img_Light, Atlas_Light_A_Key);
     SetActive(btn_close, false);
+    if (go_paid) go_paid->SetActive(false);
     StartRoutine(RotateLight(), "RotateLight");
     SetLayout();
     if (trans_handle) trans_handle->SetLocalPosition({posX[2], 0, 0});
@@ -211,6 +214,7 @@ eng::Routine Panel_Reward::StartSliding() {
     }
     StopSpinSound();
     StopRoutine(shining);
+    StartRoutine(ShowPaid(TruncProduct(rewardMutiple, rewardNum)), "ShowPaid");
     co_await eng::WaitSeconds(1);
     GetReward();
     CloseReward();
@@ -304,6 +308,36 @@ eng::Routine Panel_Reward::StartShiningLight() {
         co_await eng::WaitSeconds(0.2);
         SetSprite(img_Light, isLightA ? Atlas_Light_A_Key : Atlas_Light_B_Key);
         isLightA = !isLightA;
+    }
+}
+
+std::string Panel_Reward::AmountText(int32_t amount) const {
+    return IsCash(rewardType) ? MoneyText(amount) : std::to_string(amount);
+}
+
+eng::Routine Panel_Reward::ShowPaid(int32_t amount) {
+    if (!go_paid) co_return;
+    go_paid->SetActive(true);
+    if (img_paidIcon && img_rewardicon) img_paidIcon->sprite = img_rewardicon->sprite;
+    // Inside the one-second pause: a pop with a little overshoot, then the count up.
+    const float pop = 0.25f, count = 0.6f;
+    float t = 0;
+    for (;;) {
+        const float p = std::min(t / pop, 1.0f);
+        const float scale = p < 1 ? 0.4f + 0.75f * std::sin(p * 2.2f) : 1.0f;
+        go_paid->transform()->SetLocalScale({scale, scale, 1});
+        const float c = std::min(t / count, 1.0f);
+        const float eased = 1 - (1 - c) * (1 - c);
+        const auto shown =
+            static_cast<int32_t>(static_cast<double>(rewardNum) +
+                                 (static_cast<double>(amount) - rewardNum) * double(eased));
+        if (text_paid) {
+            text_paid->text = AmountText(c < 1 ? shown : amount);
+            PlaceBeside(img_paidIcon ? img_paidIcon->transform() : nullptr, text_paid, 0, 24);
+        }
+        if (c >= 1 && p >= 1) co_return;
+        co_await eng::NextFrame();
+        t += eng::Time::deltaTime();
     }
 }
 

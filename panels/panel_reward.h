@@ -43,6 +43,11 @@ class Panel_Reward : public PanelBase {
     eng::Button* btn_adGet = nullptr;
     eng::Button* btn_adOpen = nullptr;
     eng::Button* btn_get = nullptr;
+    // Our own overlay for the pause after a spin: the paid product, counted up over the
+    // amount, which keeps the text the payout rules gave it.
+    eng::GameObject* go_paid = nullptr;
+    eng::Image* img_paidIcon = nullptr;
+    eng::Text* text_paid = nullptr;
     static constexpr std::array<float, 5> mutiples{1, 1.5f, 2, 3, 5};
     static constexpr std::array<float, 5> posX{-535.1305f, -267.3916f, 0.3474121f, 268.0863f,
                                                535.8253f};
@@ -73,6 +78,8 @@ class Panel_Reward : public PanelBase {
     eng::Routine DelayShowCloseBtn();
     eng::Routine RotateLight();
     eng::Routine StartShiningLight();
+    eng::Routine ShowPaid(int32_t amount);
+    std::string AmountText(int32_t amount) const;
     void SetSprite(eng::Image* image, const char* key);
     void SetLayout();
     void ShowViews(bool reward);

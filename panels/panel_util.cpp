@@ -39,6 +39,14 @@ std::string FloatText(float value) {
     return std::string(buf, end);
 }
 
+float MutipleAtRest(const std::array<float, 5>& mutiples, size_t slot) {
+    return mutiples[(slot + 1) % mutiples.size()];
+}
+
+std::string MutipleLabel(float mutiple) {
+    return "x" + FloatText(mutiple);
+}
+
 std::shared_ptr<eng::Sprite> AtlasSprite(const std::shared_ptr<eng::SpriteAtlas>& atlas,
                                          const std::string& name) {
     return atlas ? atlas->GetSprite(name) : nullptr;

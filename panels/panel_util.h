@@ -1,6 +1,8 @@
 #pragma once
 // Small pieces every panel uses: showing a view, playing a sound, the payout product and
 // how a multiplier is written.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +25,11 @@ void RequestRewardedVideo(std::function<void()> onRewarded, std::string placemen
 int32_t TruncProduct(float mutiple, int32_t num);
 // The shortest decimal that reads back as the same float, without trailing zeros: 1.5, 3.
 std::string FloatText(float value);
+// A multiplier slider's handle comes to rest one slot short of its multiplier's slot,
+// cyclically: this is the multiplier that a rest on `slot` pays, and so the label under it.
+float MutipleAtRest(const std::array<float, 5>& mutiples, size_t slot);
+// How a multiplier is labelled on the slider and its badge: x1.5, x3.
+std::string MutipleLabel(float mutiple);
 // A sprite of the atlas, or none.
 std::shared_ptr<eng::Sprite> AtlasSprite(const std::shared_ptr<eng::SpriteAtlas>& atlas,
                                          const std::string& name);

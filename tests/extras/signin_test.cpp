@@ -120,6 +120,39 @@ TEST_F(SigninPanel, DayOneWithAVideoSweepsEighteenStepsAndPaysTwoThousandAtThree
     EXPECT_EQ(Errors(), Strings{});
 }
 
+// The last place the handle takes is under the label of the day's multiplier, and the badge
+// reads it too.
+TEST_F(SigninPanel, TheHandleRestsOnTheLabelOfTheDaysMultiplier) {
+    struct Case {
+        int claimed;
+        float mutiple;
+        const char* label;
+    };
+    for (Case c : {Case{0, 3, "x3"}, Case{1, 1.5f, "x1.5"}, Case{3, 5, "x5"}}) {
+        SCOPED_TRACE(c.label);
+        Calendar(c.claimed);
+        Show(PanelType::Signin);
+        PayNextVideo();
+        Tap("Panel_Signin/btn_get");
+        std::string under;
+        // The step that rests the handle also closes the panel: read after each frame.
+        for (int frames = 0; frames < 300 && Stack().back() == "Signin"; ++frames) {
+            Frames(1);
+            const float x = Signin().handle->localPosition().x;
+            for (int k = 0; k < 5; ++k)
+                if (eng::GameObject* chip = Find("Panel_Signin/slider/chip" + std::to_string(k));
+                    chip->transform()->localPosition().x == x)
+                    under = chip->GetComponent<eng::Text>()->text;
+        }
+        // The badge follows the handle at the next frame's updates.
+        Frames(1);
+        EXPECT_EQ(under, c.label);
+        EXPECT_EQ(TextAt("Panel_Signin/img_midMutiple/label"), c.label);
+        EXPECT_EQ(gm().nextRewardMutiple, c.mutiple);
+        PanelManager::Instance->ClosePanel(PanelType::Reward);
+    }
+}
+
 TEST_F(SigninPanel, DayTwoWithNoThanksPaysTheCashOnceAndTheCellThenShowsItsMultipliedAmount) {
     Calendar(1);
     Tap("Panel_Game/btn_Signin");

@@ -80,6 +80,49 @@ TEST_F(RewardPanel, GoldThreeTimesWithAVideoSpinsEighteenMovesAndPaysNineHundred
     EXPECT_FALSE(SoundPlayed("Spin"));
 }
 
+// The label under the resting handle, and the badge, name what is paid; during the pause
+// our overlay counts up to the product while the amount keeps the text it was given.
+TEST_F(RewardPanel, TheHandleRestsOnTheLabelOfTheMultiplierPaid) {
+    struct Case {
+        float mutiple;
+        const char* label;
+        const char* paid;
+    };
+    for (Case c : {Case{1, "x1", "300"}, Case{1.5f, "x1.5", "450"}, Case{2, "x2", "600"},
+                   Case{3, "x3", "900"}, Case{5, "x5", "1500"}}) {
+        SCOPED_TRACE(c.label);
+        OfferReward(RewardType::Gold, 300, c.mutiple);
+        AdsCommand(R"("rewarded":true)");
+        Frames(1);
+        Tap("Panel_Reward/rewardCG/btn_adGet");
+        WatchVideo();
+        const int32_t gold = record().gold;
+        float x = HandleX();
+        int still = 0;
+        // A move comes every six frames while the handle runs; twenty still ones are the pause.
+        for (int i = 0; i < 600 && still < 20 && Stack().size() > 1; ++i) {
+            Frames(1);
+            still = HandleX() == x ? still + 1 : 0;
+            x = HandleX();
+        }
+        ASSERT_EQ(Stack().back(), "Reward");
+        std::string under;
+        for (int k = 0; k < 5; ++k) {
+            eng::GameObject* chip = Find("Panel_Reward/rewardCG/slider/chip" + std::to_string(k));
+            if (chip->transform()->localPosition().x == x)
+                under = chip->GetComponent<eng::Text>()->text;
+        }
+        EXPECT_EQ(under, c.label);
+        EXPECT_EQ(TextAt("Panel_Reward/rewardCG/img_midMutiple/label"), c.label);
+        EXPECT_EQ(TextAt("Panel_Reward/rewardCG/text_rewardNum"), "300");
+        EXPECT_TRUE(Find("Panel_Reward/rewardCG/go_paid")->activeInHierarchy());
+        EXPECT_EQ(TextAt("Panel_Reward/rewardCG/go_paid/text_paid"), c.paid);
+        EXPECT_EQ(record().gold, gold);
+        ASSERT_GT(FramesUntil([this] { return Stack().size() == 1; }, 60), 0);
+        EXPECT_EQ(std::to_string(record().gold - gold), c.paid);
+    }
+}
+
 TEST_F(RewardPanel, DecliningPaysGoldOnceAndCashNothing) {
     struct Case {
         RewardType type;

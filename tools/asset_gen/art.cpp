@@ -305,13 +305,16 @@ void SliderStrip(Canvas& c, const float* slotX) {
                 Hex(0x5B2A86));
     c.RoundRect(b.x0 + 8, b.y0 + b.h() * 0.15f + 8, b.x1 - 8, b.y1 - b.h() * 0.15f - 8,
                 b.h() * 0.25f, Paint::Vertical(Hex(0x8B4FD1), Hex(0x6B33B0), b.y0, b.y1));
-    const char* labels[5] = {"x1", "x1.5", "x2", "x3", "x5"};
-    const Color slot[5] = {kBlue, kGreen, kOrange, kRed, kGold};
+    // The labels are widgets of the panel. The handle rests one slot short of its
+    // multiplier's slot, so each chip takes the colour of the multiplier it pays: x1.5, x2,
+    // x3, x5, x1 from the left.
+    const Color slot[5] = {kGreen, kOrange, kRed, kGold, kBlue};
     for (int i = 0; i < 5; ++i) {
         float x = b.cx() + slotX[i];
+        c.RoundRect(x - kChipHalfWidth, b.y0 + b.h() * 0.24f + 4, x + kChipHalfWidth,
+                    b.y1 - b.h() * 0.24f + 4, b.h() * 0.18f, Shade(slot[i], 0.6f));
         c.RoundRect(x - kChipHalfWidth, b.y0 + b.h() * 0.24f, x + kChipHalfWidth,
                     b.y1 - b.h() * 0.24f, b.h() * 0.18f, slot[i]);
-        c.Text(labels[i], x, b.cy(), b.h() * 0.4f, kWhite, 4, Shade(slot[i], 0.5f));
     }
 }
 
@@ -703,7 +706,8 @@ Canvas DrawAtlasSprite(const std::string& atlas, const std::string& name, int w,
     } else if (name == "Mutiple_Unknown") {
         Badge(c, "x?", kPurple);
     } else if (name == "Mutiple_2") {
-        Badge(c, "x2", kRed);
+        // The spin's badge names no multiplier: its label widget reads the one under the handle.
+        Badge(c, "", kRed);
     } else if (name == "ManyGold") {
         GoldPile(c, b);
     } else if (name == "ManyCashA") {
