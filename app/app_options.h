@@ -1,6 +1,7 @@
 #pragma once
 // The command line of the `pawnroll` binary.
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,7 +33,9 @@ struct AppOptions {
     std::optional<std::vector<std::string>> configArgs;
 };
 
-// Parses argv. On --help or an error, returns nothing and sets `exitCode` (0 for help).
-std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode);
+// Parses argv. On --help or --version (written to `out`) or a usage error (written to `err`),
+// returns nothing and sets `exitCode`: 0 for help and version, 2 for a usage error.
+std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode, std::ostream& out,
+                                       std::ostream& err);
 
 }  // namespace app

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     // before it saves: writes fail instead, and the driver takes that as the end of input.
     std::signal(SIGPIPE, SIG_IGN);
     int exitCode = 0;
-    auto options = app::ParseOptions(argc, argv, exitCode);
+    auto options = app::ParseOptions(argc, argv, exitCode, std::cout, std::cerr);
     if (!options) return exitCode;
     if (options->saveArgs)
         return app::RunSaveCommand(*options->saveArgs, std::cin, std::cout, std::cerr);
@@ -30,6 +30,12 @@ int main(int argc, char** argv) {
     if (options->autoplay >= 0) return app::RunAutoplay(*options, std::cout, std::cerr);
 
     if (options->backend == "sdl" && !app::DesktopAvailable()) {
+        if (!options->screenshot.empty()) {
+            std::fprintf(stderr,
+                         "pawnroll: --screenshot needs a window, and there is no display "
+                         "here (or no desktop build); nothing was run\n");
+            return 1;
+        }
         std::fprintf(stderr,
                      "pawnroll: no display here (or no desktop build); running the headless "
                      "demo instead\n");
@@ -47,7 +53,8 @@ int main(int argc, char** argv) {
     std::string error;
     if (!runner.Init(app::MakeBackend(*options), &error)) {
         // A display that cannot take a window still gets a game: the headless demo.
-        if (!runner.Headless() && !options->drive && runner.BackendFailed()) {
+        if (!runner.Headless() && !options->drive && runner.BackendFailed() &&
+            options->screenshot.empty()) {
             std::fprintf(stderr, "pawnroll: cannot open a window (%s); running the headless demo\n",
                          error.c_str());
             options->backend = "headless";

@@ -9,7 +9,8 @@ namespace plat {
 class DataFolder {
   public:
     // `override_dir` (from --data-dir) wins; otherwise $XDG_DATA_HOME/pawnroll, or
-    // ~/.local/share/pawnroll. The folder is created when missing.
+    // ~/.local/share/pawnroll (a relative XDG_DATA_HOME is ignored). The folder is created
+    // when missing, owner-only; an existing --data-dir folder keeps its mode.
     static std::optional<DataFolder> Open(const std::string& override_dir, std::string* error);
     explicit DataFolder(std::filesystem::path dir) : dir_(std::move(dir)) {}
 

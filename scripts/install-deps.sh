@@ -10,7 +10,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libstb-dev fonts-dejavu-core fonts-wqy-microhei
   libgles-dev libegl-dev
   xvfb xauth python3 python3-matplotlib poppler-utils
-  mono-mcs mono-runtime
+  mono-mcs mono-runtime help2man
 )
 
 SUDO=""

@@ -37,7 +37,85 @@ std::string RunScript(const std::string& script, const std::filesystem::path& di
     return out;
 }
 
+struct Outcome {
+    int code;
+    std::string out, err;
+};
+
+// Runs the binary with these words after `env` (so an assignment or `-u NAME` may lead).
+Outcome RunExe(const std::string& words, const std::filesystem::path& dir) {
+    const std::filesystem::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+    std::filesystem::create_directories(dir);
+    const std::string command = "cd '" + dir.string() + "' && env " + words + " </dev/null >'" +
+                                out.string() + "' 2>'" + err.string() + "'";
+    const std::string exe = std::string("'") + PAWNROLL_EXE + "'";
+    std::string line = command;
+    line.replace(line.find("$EXE"), 4, exe);
+    int status = std::system(line.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+}
+
 class CommandLine : public E2eFixture {};
+
+TEST_F(CommandLine, AnswersLikeAWellMadeToolWithItsExitCodeAndMessage) {
+    struct Case {
+        const char* words;
+        int code;
+        const char* out;    // a part of standard output ("" for none at all)
+        const char* err;    // a part of standard error
+        bool usage = true;  // a usage error points to the help; a refused table does not
+    };
+    const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER $EXE";
+    const Case cases[] = {
+        {"$EXE --version", 0, "pawnroll 0.1.0\n", ""},
+        {"$EXE --help", 0, "Subcommands:\n  save", ""},
+        {"$EXE --help", 0, "\n  config", ""},
+        {"$EXE save --help", 0, "Usage: pawnroll save", ""},
+        {"$EXE save show --help", 0, "Usage: pawnroll save show [OPTIONS] FILE", ""},
+        {"$EXE save write --help", 0, "Usage: pawnroll save write", ""},
+        {"$EXE config check --help", 0, "Usage: pawnroll config check", ""},
+        {"$EXE --autoplay -5", 2, "",
+         "pawnroll: --autoplay: must be a whole number from 0 to 2147483647, not -5\n"},
+        {"$EXE --autoplay 99999999999999999999", 2, "", "to 2147483647, not 9999"},
+        {"$EXE --frames 0", 2, "", "--frames: must be a whole number from 1 to"},
+        {"$EXE --runs 3", 2, "", "--runs requires --autoplay"},
+        {"$EXE --json", 2, "", "--json requires --autoplay"},
+        {"$EXE --headless --clock 2026-13-01T00:00:00", 2, "",
+         "--clock: must be a date and time of the form YYYY-MM-DDTHH:MM:SS"},
+        {"$EXE --autoplay 3 --clock yesterday", 2, "", "--clock: must be a date"},
+        {"$EXE --clock 2026-01-01T00:00:00", 2, "", "--clock needs --headless"},
+        {"$EXE --drive --frames 3", 2, "", "--drive excludes --frames"},
+        {"$EXE --headless --screenshot x.png", 2, "", "excludes --screenshot"},
+        {"$EXE --no-such-option", 2, "", "not expected: --no-such-option"},
+        {"$EXE save", 2, "", "`pawnroll save` needs a command: show, write"},
+        {"$EXE save show data extra", 2, "", "extra was not expected after `pawnroll save`"},
+        {"$EXE save show", 2, "", "FILE is required"},
+        {"$EXE --seed 3 save show data", 2, "", "--seed is a game option"},
+        {"$EXE save show no-such-file", 1, "", "pawnroll save show: no-such-file:"},
+        {"$EXE config check", 2, "", "FILE is required"},
+        {"$EXE config check no-such-table.json", 2, "", "no-such-table.json", false},
+        {"$EXE --frames 1 --screenshot x.png", 1, "", "--screenshot needs a window"},
+    };
+    for (const Case& c : cases) {
+        std::string words = c.words;
+        if (std::string(c.words).find("--screenshot x.png") != std::string::npos &&
+            std::string(c.words).find("--headless") == std::string::npos)
+            words.replace(0, 4, noDisplay);
+        SCOPED_TRACE(words);
+        const Outcome r = RunExe(words, dir);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        if (*c.out) {
+            EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+        } else {
+            EXPECT_EQ(r.out, "");  // every input checked before any output
+        }
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        if (c.code == 2 && c.usage) {
+            EXPECT_NE(r.err.find("Run `pawnroll --help`"), std::string::npos);
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir / "x.png"));
+    }
+}
 
 TEST_F(CommandLine, TheGameSurvivesItsOutsideAndTheDemoLeavesTheRecordAlone) {
     enum class Record { Saved, Untouched };

@@ -102,11 +102,33 @@ TEST(DataFolder, IsPrivateToItsOwner) {
     auto fresh = plat::DataFolder::Open((dir.Path() / "a" / "b").string(), &error);
     ASSERT_TRUE(fresh) << error;
     EXPECT_EQ(Mode(fresh->Path()), 0700u);
-    fs::create_directory(dir.Path() / "old");
-    fs::permissions(dir.Path() / "old", fs::perms(0755));
-    auto old = plat::DataFolder::Open((dir.Path() / "old").string(), &error);
+    // The default folder an older version left open is closed; a folder the user made and
+    // named keeps its mode, a shared one its sticky bit.
+    fs::create_directories(dir.Path() / "xdg" / "pawnroll");
+    fs::permissions(dir.Path() / "xdg" / "pawnroll", fs::perms(0755));
+    fs::create_directory(dir.Path() / "shared");
+    fs::permissions(dir.Path() / "shared", fs::perms(01777));
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const std::string xdgBefore = xdg ? xdg : "";
+    ::setenv("HOME", (dir.Path() / "home").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (dir.Path() / "xdg").c_str(), 1);
+    auto old = plat::DataFolder::Open("", &error);
     ASSERT_TRUE(old) << error;
+    EXPECT_EQ(old->Path(), dir.Path() / "xdg" / "pawnroll");
     EXPECT_EQ(Mode(old->Path()), 0700u);
+    auto shared = plat::DataFolder::Open((dir.Path() / "shared").string(), &error);
+    ASSERT_TRUE(shared) << error;
+    EXPECT_EQ(fs::status(shared->Path()).permissions(), fs::perms(01777));
+    // A relative XDG_DATA_HOME is no folder by the XDG rules: the one under HOME is used.
+    ::setenv("XDG_DATA_HOME", "rel", 1);
+    auto relative = plat::DataFolder::Open("", &error);
+    ASSERT_TRUE(relative) << error;
+    EXPECT_EQ(relative->Path(), dir.Path() / "home" / ".local" / "share" / "pawnroll");
+    EXPECT_FALSE(fs::exists("rel"));
+    ::setenv("HOME", home.c_str(), 1);
+    if (xdg) ::setenv("XDG_DATA_HOME", xdgBefore.c_str(), 1);
+    if (!xdg) ::unsetenv("XDG_DATA_HOME");
 
     WriteText(dir.Path() / "file", "");
     EXPECT_FALSE(plat::DataFolder::Open((dir.Path() / "file").string(), &error));
