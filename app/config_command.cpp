@@ -1,5 +1,6 @@
 #include "app/config_command.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 
@@ -20,7 +21,12 @@ std::shared_ptr<Config> LoadTable(const std::string& path, std::ostream& err) {
     std::string error;
     auto config = path.empty() ? content::BuiltInConfig() : content::LoadConfigFile(path, &error);
     if (!config) {
-        err << "pawnroll: " << error << "\n";
+        // Every fault found, a line each.
+        for (size_t at = 0; at <= error.size();) {
+            size_t end = std::min(error.find('\n', at), error.size());
+            err << "pawnroll: " << std::string_view(error).substr(at, end - at) << "\n";
+            at = end + 1;
+        }
         return nullptr;
     }
     for (const std::string& w : content::ConfigWarnings(*config))

@@ -269,7 +269,7 @@ std::string Driver::Handle(const std::string& line) {
     try {
         req = Json::parse(line);
     } catch (const Json::exception& e) {
-        return ErrorAnswer(plat::JsonErrorText(line, e));
+        return ErrorAnswer("not JSON: " + plat::JsonErrorText(line, e));
     }
     if (!req.is_object() || !req.contains("cmd") || !req["cmd"].is_string())
         return ErrorAnswer("a request is an object with a text \"cmd\"");

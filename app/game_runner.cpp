@@ -129,6 +129,9 @@ bool GameRunner::LoadConfig(std::string* error) {
     if (path.empty()) return true;
     config_ = content::LoadConfigFile(path, error);
     if (!config_) {
+        // The caller prints one "pawnroll: " line; each further fault gets its own.
+        for (size_t at = 0; error && (at = error->find('\n', at)) != std::string::npos; at += 11)
+            error->insert(at + 1, "pawnroll: ");
         configRefused_ = true;
         return false;
     }

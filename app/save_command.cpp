@@ -113,7 +113,8 @@ int WriteCommand(const std::string& file, std::istream& in, std::ostream& err) {
     try {
         json = Json::parse(text, onEvent);
     } catch (const nlohmann::json::exception& e) {
-        err << "pawnroll save write: the input is " << plat::JsonErrorText(text, e) << "\n";
+        err << "pawnroll save write: the input is not JSON: " << plat::JsonErrorText(text, e)
+            << "\n";
         return 2;
     }
     PlayerInfo record;

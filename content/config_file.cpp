@@ -1,7 +1,7 @@
 #include "content/config_file.h"
 
 #include <algorithm>
-#include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "content/config_table.h"
@@ -9,6 +9,7 @@
 #include "engine/resources.h"
 #include "panels/panel_jackpot.h"
 #include "panels/panel_reward.h"
+#include "platform/bounded_file.h"
 
 namespace content {
 namespace {
@@ -30,17 +31,21 @@ std::string Listed(const List& values) {
 }  // namespace
 
 std::shared_ptr<Config> LoadConfigFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = path + ": cannot be read";
+    auto fail = [&](const std::vector<std::string>& faults) {
+        if (error) {
+            error->clear();
+            for (const std::string& f : faults)
+                *error += (error->empty() ? "" : "\n") + path + ": " + f;
+        }
         return nullptr;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
+    };
     std::string why;
-    auto config = Config::FromJson(text.str(), &why);
-    if (!config && error) *error = path + ": " + why;
-    return config;
+    std::optional<std::string> text = plat::ReadRegularFile(path, kMaxConfigFileBytes, &why);
+    if (!text)
+        return fail({why.empty() ? "cannot be read: no such file" : "cannot be read: " + why});
+    std::vector<std::string> faults;
+    auto config = Config::Read(*text, &faults, ConfigFaults);
+    return config ? config : fail(faults);
 }
 
 std::shared_ptr<Config> BuiltInConfig() {
@@ -69,6 +74,11 @@ std::vector<std::string> ConfigWarnings(const Config& config) {
                                    "): a watched video pays nothing");
             }
     }
+    return warnings;
+}
+
+std::vector<std::string> ConfigFaults(const Config& config) {
+    std::vector<std::string> faults;
     for (size_t i = 0; i < config.JackpotConfigConfigs.size(); ++i) {
         const JackpotConfig& row = config.JackpotConfigConfigs[i];
         for (const bool gold : {true, false}) {
@@ -80,16 +90,16 @@ std::vector<std::string> ConfigWarnings(const Config& config) {
             std::sort(carried.begin(), carried.end());
             for (size_t k = 0; k < pool.size(); ++k) {
                 if (std::binary_search(carried.begin(), carried.end(), pool[k])) continue;
-                warnings.push_back("Config: JackpotConfigConfigs[" + std::to_string(i) + "]." +
-                                   (gold ? "goldPool" : "cashPool") + "[" + std::to_string(k) +
-                                   "]: " + std::to_string(pool[k]) + " is carried by no " +
-                                   (gold ? "gold" : "cash") + " icon of the reels (" +
-                                   Listed(carried) +
-                                   "): such a win turns no reel and pays nothing");
+                faults.push_back("JackpotConfigConfigs[" + std::to_string(i) + "]." +
+                                 (gold ? "goldPool" : "cashPool") + "[" + std::to_string(k) +
+                                 "]: " + std::to_string(pool[k]) + " is carried by no " +
+                                 (gold ? "gold" : "cash") + " icon of the reels (" +
+                                 Listed(carried) +
+                                 "): the reels have no icon to stop on for such a win");
             }
         }
     }
-    return warnings;
+    return faults;
 }
 
 }  // namespace content

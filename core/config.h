@@ -2,6 +2,7 @@
 // The tuning table: every amount the game pays, tiered by the player's cash. Row i of each
 // list serves tier i; Range holds the tiers' lower cash bounds in hundredths.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,9 +49,18 @@ class Config : public eng::Resource {
     std::vector<SpecialPropsConfig> SpecialPropsConfigs;
     std::vector<JackpotConfig> JackpotConfigConfigs;
 
-    // Parses and checks a table. On a refusal: null, and *error names the row and the field
-    // ("ExtraBonusConfigs[2].maxGoldBonus: 10 is below minGoldBonus 20").
+    // Parses and checks a table. On a refusal: null, and *faults gets every fault found, each
+    // naming the row and the field ("Config: ExtraBonusConfigs[2].maxGoldBonus: 10 is below
+    // minGoldBonus 20").
+    // `playable`, when given, adds the faults of checks outside the rules (the reels' icons).
+    using Checks = std::function<std::vector<std::string>(const Config&)>;
+    static std::shared_ptr<Config> Read(std::string_view json, std::vector<std::string>* faults,
+                                        const Checks& playable = {});
+    // The same with the faults in one text, a line each.
     static std::shared_ptr<Config> FromJson(std::string_view json, std::string* error);
-    // Empty when the table is one the rolls can use without reading past a list.
+    // Empty when the table is one the rolls can use without reading past a list or drawing
+    // from weights a float cannot sum; else the first fault.
     std::string Check() const;
+    // Every such fault.
+    std::vector<std::string> Faults() const;
 };

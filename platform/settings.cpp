@@ -182,7 +182,7 @@ bool Settings::ApplyJson(std::string_view text, const std::string& origin,
     try {
         doc = json::parse(text);
     } catch (const json::exception& e) {
-        if (error) *error = origin + ": " + JsonErrorText(text, e);
+        if (error) *error = origin + ": not JSON: " + JsonErrorText(text, e);
         return false;
     }
     if (!doc.is_object()) {
