@@ -43,6 +43,7 @@ bool BackendSdl::Init(std::string* error) {
     wo.height = options_.windowHeight;
     wo.vsync = options_.vsync && !options_.fixedFrames;
     wo.iconFile = options_.iconFile;
+    wo.multisample = options_.multisample;
     if (!window_->Open(wo, error)) return false;
     // SDL falls back to a window nobody sees when the display cannot be opened (a stale
     // DISPLAY); only a run that asked for that driver wants it.
@@ -191,6 +192,23 @@ double BackendSdl::AnimationSeconds() const {
     return plat::WindowSdl::Now() - started_;
 }
 
+bool BackendSdl::Capture(plat::ImageRgba& out, std::string* error, const plat::DrawList* list) {
+    if (!window_ || !renderer_) {
+        if (error) *error = "no window to take a screenshot of";
+        return false;
+    }
+    int w = 0, h = 0;
+    window_->DrawableSize(w, h);
+    renderer_->Draw(list ? *list : list_, w, h, AnimationSeconds());
+    if (renderer_->ReadPixels(w, h, out)) return true;
+    if (error) *error = "cannot read the window's pixels";
+    return false;
+}
+
+int BackendSdl::Samples() const {
+    return window_ ? window_->Samples() : 0;
+}
+
 bool BackendSdl::WriteScreenshot(const std::string& path, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error)
@@ -199,12 +217,9 @@ bool BackendSdl::WriteScreenshot(const std::string& path, std::string* error) {
             std::fprintf(stderr, "pawnroll: %s\n", why.c_str());
         return false;
     };
-    if (!window_ || !renderer_) return fail("no window to take a screenshot of");
-    int w = 0, h = 0;
-    window_->DrawableSize(w, h);
-    renderer_->Draw(list_, w, h, AnimationSeconds());
     plat::ImageRgba img;
-    if (!renderer_->ReadPixels(w, h, img)) return fail("cannot read the window's pixels");
+    std::string why;
+    if (!Capture(img, &why)) return fail(why);
     if (!plat::WritePng(path, img)) return fail("cannot write the screenshot " + path);
     return true;
 }

@@ -18,6 +18,7 @@ class RendererGl;
 class TextTtfSdl;
 class WindowSdl;
 struct WindowEvent;
+struct ImageRgba;
 }  // namespace plat
 
 namespace app {
@@ -31,6 +32,7 @@ struct BackendSdlOptions {
     // Every frame lasts exactly 1/60 s and nothing waits for the clock (the driver), so a
     // driven window game runs as the headless one does.
     bool fixedFrames = false;
+    bool multisample = true;  // 4x where the driver gives it
 };
 
 class BackendSdl final : public Backend {
@@ -48,6 +50,11 @@ class BackendSdl final : public Backend {
     // Draws the last frame again and writes it as a PNG (window pixels). Without `error`
     // the reason for a failure goes to stderr.
     bool WriteScreenshot(const std::string& path, std::string* error = nullptr);
+    // Draws the last frame (or `list`) again into `out` (window pixels, top row first).
+    bool Capture(plat::ImageRgba& out, std::string* error = nullptr,
+                 const plat::DrawList* list = nullptr);
+    // Samples per pixel the window got: 4 where the driver multisamples, else 0 or 1.
+    int Samples() const;
     // What the last Present drew.
     const plat::DrawList& drawList() const { return list_; }
     plat::Vec2 WindowToCanvas(float x, float y) const;

@@ -10,6 +10,7 @@
 #include "engine/render.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
+#include "fx/prop_make_way.h"
 #include "fx/special_props.h"
 
 namespace content {
@@ -27,16 +28,19 @@ std::shared_ptr<eng::Material> OwnMaterial(const char* path, eng::Color tint) {
 
 // A prop: the object that is moved onto a tile, with child 0 "coin", the part that shows the
 // coin picture and bobs.
+// Sized to leave the pawn room on the tiles around it.
 eng::Template::Builder PropBuilder(const char* name, const char* mesh, const char* material,
-                                   eng::Color tint) {
+                                   eng::Color tint, float size) {
     return [=](eng::Scene& scene, eng::Transform* parent) {
         eng::GameObject* prop = scene.CreateObject(name, parent);
         eng::GameObject* coin = scene.CreateObject("coin", prop->transform());
         coin->transform()->SetLocalPosition({0, 0.5f, 0});
+        coin->transform()->SetLocalScale({size, size, size});
         auto* renderer = coin->AddComponent<eng::MeshRenderer>();
         SetModel(*renderer, mesh);
         renderer->SetMaterial(OwnMaterial(material, tint));
         prop->AddComponent<SpecialProps>();
+        prop->AddComponent<PropMakeWay>();
         return prop;
     };
 }
@@ -54,13 +58,13 @@ void RegisterCore() {
         if (!config) eng::Log::Error(error);
         return config;
     });
-    RegisterTemplate("SpecialBrick/GoldBrick",
-                     PropBuilder("GoldBrick", "coin", "Materials/Coin", {1.0f, 0.86f, 0.35f, 1}));
-    RegisterTemplate("SpecialBrick/CashBrick",
-                     PropBuilder("CashBrick", "coin", "Materials/Coin", {0.6f, 1.0f, 0.6f, 1}));
+    RegisterTemplate("SpecialBrick/GoldBrick", PropBuilder("GoldBrick", "coin", "Materials/Coin",
+                                                           {1.0f, 0.86f, 0.35f, 1}, 0.8f));
+    RegisterTemplate("SpecialBrick/CashBrick", PropBuilder("CashBrick", "coin", "Materials/Coin",
+                                                           {0.6f, 1.0f, 0.6f, 1}, 0.8f));
     RegisterTemplate(
         "SpecialBrick/JackpotBrick",
-        PropBuilder("JackpotBrick", "jackpot", "Materials/Jackpot", eng::Color::White()));
+        PropBuilder("JackpotBrick", "jackpot", "Materials/Jackpot", eng::Color::White(), 0.72f));
 }
 
 }  // namespace content

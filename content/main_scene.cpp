@@ -100,6 +100,8 @@ void BuildBoard(eng::Scene& scene, GameManager& gm) {
     auto* pawn = player->AddComponent<eng::MeshRenderer>();
     SetModel(*pawn, "pawn");
     pawn->SetMaterial(MaterialAt("Materials/Pawn", {0.95f, 0.25f, 0.3f, 1}));
+    // Behind a prop the pawn still shows, as a light shape of itself.
+    pawn->occludedColor = {1.0f, 0.72f, 0.76f, 0.85f};
     gm.player_Trans = player->transform();
 
     eng::GameObject* dice = scene.CreateObject("Dice");

@@ -16,6 +16,9 @@ class MeshRenderer : public Component {
     std::string mesh;  // the model's name ("tile", "die", "pawn", "coin", ...)
     std::shared_ptr<const plat::MeshData> meshData;  // the model itself, from content
     std::vector<std::shared_ptr<Material>> materials;
+    // Where something stands in front of this model, it shows through in this colour
+    // (alpha 0: hidden like anything else). For what the player must always find.
+    plat::Color occludedColor{0, 0, 0, 0};
     std::shared_ptr<Material> material() const {
         return materials.empty() ? nullptr : materials.front();
     }

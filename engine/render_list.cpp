@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 
 #include "engine/render.h"
 #include "engine/scene.h"
@@ -37,9 +36,16 @@ bool Visible(const GameObject* go) {
     return go->activeSelf() && !go->destroyPending();
 }
 
+// From the object's place in the tree, not its address, so that every run draws the same
+// sparkles.
 unsigned SeedOf(const GameObject* go, int playCount) {
-    auto h = std::hash<const void*>{}(go);
-    return static_cast<unsigned>(h ^ (h >> 32)) * 2654435761u + static_cast<unsigned>(playCount);
+    uint32_t h = 2166136261u;
+    for (const Transform* t = go->transform(); t; t = t->parent()) {
+        for (char c : t->gameObject()->name())
+            h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+        h = (h ^ '/') * 16777619u;
+    }
+    return h * 2654435761u + static_cast<unsigned>(playCount);
 }
 
 // A slider's fill and handle, shaped by its value while the walk is inside the slider.
@@ -79,6 +85,7 @@ class Walker {
             WorldMatrix(t, item.world, jumping ? kHopStretch : 1, jumping ? kHopNarrow : 1);
             item.mesh = mr->mesh;
             item.data = mr->meshData;
+            item.occluded = mr->occludedColor;
             if (auto m = mr->material()) {
                 item.color = m->color;
                 if (m->mainTexture) item.texture = m->mainTexture->file;

@@ -45,6 +45,7 @@ struct MeshItem {
     std::shared_ptr<const MeshData> data;  // null draws nothing
     std::string texture;                   // image file; empty draws the colour alone
     Color color = Color::White();
+    Color occluded{0, 0, 0, 0};  // alpha > 0: drawn flat in this colour where hidden
 };
 
 // A burst of sparkles, `progress` 0 at the start and 1 at its end.

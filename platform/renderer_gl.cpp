@@ -60,6 +60,7 @@ namespace {
     X(PFNGLSHADERSOURCEPROC, ShaderSource)                       \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                           \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                     \
+    X(PFNGLUNIFORM1FPROC, Uniform1f)                             \
     X(PFNGLUNIFORM1IPROC, Uniform1i)                             \
     X(PFNGLUNIFORM3FPROC, Uniform3f)                             \
     X(PFNGLUNIFORM4FPROC, Uniform4f)                             \
@@ -135,8 +136,10 @@ const char* kMeshFs = R"(
 in vec3 vNormal; in vec2 vUv;
 uniform sampler2D uTex; uniform vec4 uColor;
 uniform vec3 uLightDir; uniform vec3 uLightColor; uniform vec3 uAmbient;
+uniform float uFlat;
 out vec4 fragColor;
 void main() {
+    if (uFlat > 0.5) { fragColor = uColor; return; }
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
     float sky = 0.5 + 0.5 * n.y;
@@ -182,7 +185,7 @@ struct RendererGl::Impl {
 
     GLuint meshProgram = 0, flatProgram = 0;
     GLint uMvp = -1, uModel = -1, uMeshTex = -1, uColor = -1, uLightDir = -1, uLightColor = -1,
-          uAmbient = -1, uMatrix = -1, uFlatTex = -1;
+          uAmbient = -1, uFlat = -1, uMatrix = -1, uFlatTex = -1;
     GLuint flatVao = 0, flatVbo = 0;
     GLuint white = 0, sparkle = 0;
 
@@ -545,20 +548,38 @@ struct RendererGl::Impl {
         gl.Uniform3f(uLightDir, d.x, d.y, d.z);
         gl.Uniform3f(uLightColor, lc.r * li, lc.g * li, lc.b * li);
         gl.Uniform3f(uAmbient, am, am, am);
+        gl.Uniform1f(uFlat, 0);
+        // What must stay findable goes last: first its hidden parts, flat, where something
+        // already drawn is nearer; then the model itself over the parts in view.
+        for (const MeshItem& m : list.meshes)
+            if (m.occluded.a <= 0) DrawMesh(m, viewProj);
         for (const MeshItem& m : list.meshes) {
-            if (!m.data || m.data->vertices.empty()) continue;
-            const Mesh& mesh = MeshFor(m.data);
-            Mat4 model = Mat4::From(m.world);
-            Mat4 mvp = viewProj * model;
-            gl.UniformMatrix4fv(uMvp, 1, GL_FALSE, mvp.m.data());
-            gl.UniformMatrix4fv(uModel, 1, GL_FALSE, model.m.data());
-            gl.Uniform4f(uColor, m.color.r, m.color.g, m.color.b, m.color.a);
-            gl.BindTexture(GL_TEXTURE_2D, Texture(m.texture));
-            gl.BindVertexArray(mesh.vao);
-            gl.DrawArrays(GL_TRIANGLES, 0, mesh.count);
-            ++stats.drawCalls;
+            if (m.occluded.a <= 0) continue;
+            gl.DepthFunc(GL_GREATER);
+            gl.DepthMask(GL_FALSE);
+            gl.Uniform1f(uFlat, 1);
+            DrawMesh(m, viewProj, &m.occluded);
+            gl.Uniform1f(uFlat, 0);
+            gl.DepthMask(GL_TRUE);
+            gl.DepthFunc(GL_LEQUAL);
+            DrawMesh(m, viewProj);
         }
         gl.BindVertexArray(0);
+    }
+
+    void DrawMesh(const MeshItem& m, const Mat4& viewProj, const Color* flat = nullptr) {
+        if (!m.data || m.data->vertices.empty()) return;
+        const Mesh& mesh = MeshFor(m.data);
+        Mat4 model = Mat4::From(m.world);
+        Mat4 mvp = viewProj * model;
+        const Color& c = flat ? *flat : m.color;
+        gl.UniformMatrix4fv(uMvp, 1, GL_FALSE, mvp.m.data());
+        gl.UniformMatrix4fv(uModel, 1, GL_FALSE, model.m.data());
+        gl.Uniform4f(uColor, c.r, c.g, c.b, c.a);
+        gl.BindTexture(GL_TEXTURE_2D, Texture(m.texture));
+        gl.BindVertexArray(mesh.vao);
+        gl.DrawArrays(GL_TRIANGLES, 0, mesh.count);
+        ++stats.drawCalls;
     }
 };
 
@@ -592,6 +613,7 @@ bool RendererGl::Init(GlProcLoader loader, bool es, TextRasterizer* text, std::s
     d.uLightDir = d.gl.GetUniformLocation(d.meshProgram, "uLightDir");
     d.uLightColor = d.gl.GetUniformLocation(d.meshProgram, "uLightColor");
     d.uAmbient = d.gl.GetUniformLocation(d.meshProgram, "uAmbient");
+    d.uFlat = d.gl.GetUniformLocation(d.meshProgram, "uFlat");
     d.uMatrix = d.gl.GetUniformLocation(d.flatProgram, "uMatrix");
     d.uFlatTex = d.gl.GetUniformLocation(d.flatProgram, "uTex");
 

@@ -49,7 +49,7 @@ bool WindowSdl::Open(const WindowOptions& options, std::string* error) {
     const char* driver = SDL_GetCurrentVideoDriver();
     offscreen_ =
         driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-    auto tryContext = [&](bool es) {
+    auto tryContext = [&](bool es, int samples) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                             es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -57,6 +57,8 @@ bool WindowSdl::Open(const WindowOptions& options, std::string* error) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
         window_ = SDL_CreateWindow(
             options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
             options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -68,9 +70,15 @@ bool WindowSdl::Open(const WindowOptions& options, std::string* error) {
             return false;
         }
         es_ = es;
+        int got = 0;
+        if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &got) != 0) got = 0;
+        samples_ = got;
         return true;
     };
-    if (!tryContext(true) && !tryContext(false)) {
+    // Smooth edges where the driver gives them; a driver that refuses 4x still gets a window.
+    const int want = options.multisample ? 4 : 0;
+    if (!tryContext(true, want) && !(want && tryContext(true, 0)) && !tryContext(false, want) &&
+        !(want && tryContext(false, 0))) {
         if (error) *error = std::string("no OpenGL ES 3.0 or GL 3.3 context: ") + SDL_GetError();
         return false;
     }

@@ -24,6 +24,7 @@ struct WindowOptions {
     bool vsync = true;
     std::string iconFile;  // PNG; empty or unreadable: the system's default icon
     int minWidth = 270, minHeight = 480;
+    bool multisample = true;  // ask for 4x, fall back to none where the driver refuses
 };
 
 class WindowSdl {
@@ -44,6 +45,8 @@ class WindowSdl {
     void DrawableSize(int& w, int& h) const;  // pixels of the GL surface
     bool IsEs() const { return es_; }
     bool VsyncOn() const { return vsync_; }
+    // Samples per pixel of the surface: 0 (or 1) when multisampling was refused.
+    int Samples() const { return samples_; }
     // No screen behind the window: SDL_VIDEODRIVER=offscreen (or dummy).
     bool Offscreen() const { return offscreen_; }
     static GlProcLoader Loader();
@@ -56,6 +59,7 @@ class WindowSdl {
     void* context_ = nullptr;
     bool es_ = true;
     bool vsync_ = false;
+    int samples_ = 0;
     bool offscreen_ = false;
     bool paused_ = false;
     bool sdlInit_ = false;

@@ -1,10 +1,12 @@
 // Pixel probes of the board as the window draws it, after a restart on each step: every tile
 // shows its lit top, the pawn stands on its tile, and the board and its props sit inside the
 // canvas between the HUD's counters and its bonus label.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "app/backend_sdl.h"
@@ -12,6 +14,8 @@
 #include "core/game_manager.h"
 #include "core/player_info.h"
 #include "core/save_file.h"
+#include "engine/render_list.h"
+#include "engine/transform.h"
 #include "panels/panel_game.h"
 #include "panels/panel_manager.h"
 #include "platform/image_io.h"
@@ -28,13 +32,22 @@ struct Shot {
     plat::ImageRgba image;
 };
 
-// A returning player's restart on `step`, drawn once the HUD is up in a window of w x h.
-// Each test has its own folder: ctest runs them side by side.
-bool RestartAndShoot(const std::string& name, int step, int w, int h, int propTile, Shot& shot,
-                     std::string* error) {
-    std::filesystem::path data = std::string(PAWNROLL_BINARY_DIR) + "/board_look_" + name;
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
+// A returning player's game restarted on `step` in a window of w x h, run until the HUD is
+// up. Each test has its own folder: ctest runs them side by side.
+struct Restarted {
+    std::filesystem::path data;
+    std::unique_ptr<app::GameRunner> runner;
+    app::BackendSdl* sdl = nullptr;
+    ~Restarted() {
+        if (runner) runner->Quit();
+    }
+};
+
+bool Restart(const std::string& name, int step, int w, int h, int propTile, Restarted& game,
+             std::string* error, bool multisample = true) {
+    game.data = std::string(PAWNROLL_BINARY_DIR) + "/board_look_" + name;
+    std::filesystem::remove_all(game.data);
+    std::filesystem::create_directories(game.data);
     PlayerInfo saved = PlayerInfo::NewRecord(*plat::DateTime::Parse(kNow), 50);
     saved.firstLogin = false;
     saved.lastSigninDate = *plat::DateTime::Parse(kNow);
@@ -42,7 +55,7 @@ bool RestartAndShoot(const std::string& name, int step, int w, int h, int propTi
     std::fill(saved.brickReward.begin(), saved.brickReward.end(), 0);
     saved.brickReward[size_t(propTile)] = 3;
     saved.step = step;
-    if (SaveFile::SaveAtomic(data / "data", saved)) {
+    if (SaveFile::SaveAtomic(game.data / "data", saved)) {
         *error = "cannot write the save";
         return false;
     }
@@ -50,29 +63,36 @@ bool RestartAndShoot(const std::string& name, int step, int w, int h, int propTi
     options.backend = "sdl";
     options.drive = true;
     options.clock = kNow;
-    options.dataDir = data.string();
-    app::GameRunner runner(options);
+    options.dataDir = game.data.string();
+    game.runner = std::make_unique<app::GameRunner>(options);
     app::BackendSdlOptions bo;
     bo.windowWidth = w;
     bo.windowHeight = h;
     bo.fixedFrames = true;
+    bo.multisample = multisample;
     auto backend = std::make_unique<app::BackendSdl>(bo);
-    app::BackendSdl* sdl = backend.get();
-    if (!runner.Init(std::move(backend), error)) return false;
+    game.sdl = backend.get();
+    if (!game.runner->Init(std::move(backend), error)) return false;
     auto hudUp = [] {
         auto& stack = PanelManager::Instance->PanelStack;
         return GameManager::Instance->loadEnd && !stack.empty() &&
                dynamic_cast<Panel_Game*>(stack.back());
     };
     for (int i = 0; i < 900 && !hudUp(); ++i)
-        runner.Frame();
+        game.runner->Frame();
     for (int i = 0; i < 30; ++i)
-        runner.Frame();  // the HUD fades in
-    std::string file = (data / "shot.png").string();
-    bool ok = hudUp() && sdl->WriteScreenshot(file, error) && plat::LoadImageFile(file, shot.image);
-    shot.list = sdl->drawList();
-    runner.Quit();
-    if (!ok && error->empty()) *error = "no HUD";
+        game.runner->Frame();  // the HUD fades in
+    if (!hudUp()) *error = "no HUD";
+    return hudUp();
+}
+
+bool RestartAndShoot(const std::string& name, int step, int w, int h, int propTile, Shot& shot,
+                     std::string* error) {
+    Restarted game;
+    if (!Restart(name, step, w, h, propTile, game, error)) return false;
+    std::string file = (game.data / "shot.png").string();
+    bool ok = game.sdl->WriteScreenshot(file, error) && plat::LoadImageFile(file, shot.image);
+    shot.list = game.sdl->drawList();
     return ok;
 }
 
@@ -208,6 +228,154 @@ TEST(BoardLook, TheBoardIsFramedInsideTheCanvasAndClearOfTheHud) {
         EXPECT_GE(y0, 565);   // the bonus label's top
         EXPECT_LE(y1, 1405);  // the sign-in button's bottom, under the energy bar
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Pixels at which two pictures of one window differ clearly.
+int Differing(const plat::ImageRgba& a, const plat::ImageRgba& b) {
+    int n = 0;
+    for (size_t i = 0; i + 3 < a.pixels.size() && i + 3 < b.pixels.size(); i += 4) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c)
+            d += std::abs(int(a.pixels[i + size_t(c)]) - int(b.pixels[i + size_t(c)]));
+        n += d > 60;
+    }
+    return n;
+}
+
+// How much of the pawn a player sees in `list`: its pixels with it against without it.
+int PawnPixels(app::BackendSdl& sdl, const plat::DrawList& list, std::string* error) {
+    plat::DrawList without = list;
+    std::erase_if(without.meshes, [](const plat::MeshItem& m) { return m.mesh == "pawn"; });
+    plat::ImageRgba with, bare;
+    if (!sdl.Capture(with, error, &list) || !sdl.Capture(bare, error, &without)) return -1;
+    return Differing(with, bare);
+}
+
+// The props that can stand between the camera and a pawn on tile s: both cabinets on the
+// tiles nearest to it on the camera's side, coins on every other tile around it and one on
+// its own tile (a restored layout, or a walk passing over it).
+void Crowd(GameManager& gm, int s) {
+    const plat::Vec3 at = gm.Go_bricks[size_t(s)]->transform()->position();
+    std::vector<int> near;
+    for (int t = 0; t < 28; ++t) {
+        plat::Vec3 p = gm.Go_bricks[size_t(t)]->transform()->position();
+        if (t != s && std::hypot(p.x - at.x, p.z - at.z) < 1.5f) near.push_back(t);
+    }
+    std::sort(near.begin(), near.end(), [&](int a, int b) {
+        return gm.Go_bricks[size_t(a)]->transform()->position().z <
+               gm.Go_bricks[size_t(b)]->transform()->position().z;
+    });
+    std::vector<eng::GameObject*> props(gm.go_jackpots.begin(), gm.go_jackpots.end());
+    props.insert(props.end(), gm.go_golds.begin(), gm.go_golds.end());
+    near.insert(near.begin() + std::min<long>(2, long(near.size())), s);
+    for (eng::GameObject* p : props)
+        p->SetActive(false);
+    for (size_t k = 0; k < near.size() && k < props.size(); ++k) {
+        props[k]->transform()->SetPosition(gm.Go_bricks[size_t(near[k])]->transform()->position());
+        props[k]->SetActive(true);
+    }
+}
+
+// The pawn is readable on every tile, at rest and at the top of a hop, in the windows players
+// use, however the props crowd it: most of what a player sees of it on a bare board (its own
+// colour, or its shape through what stands in front) is still there.
+TEST(BoardLook, ThePawnStaysInViewOnEveryStepWithPropsAroundIt) {
+    desktop_test::UseHeadlessDevices();
+    const int windows[][2] = {{540, 960}, {720, 1600}, {1280, 720}};
+    for (const auto& size : windows) {
+        SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
+        Restarted game;
+        std::string error;
+        if (!Restart("pawn_view", 0, size[0], size[1], 20, game, &error)) GTEST_SKIP() << error;
+        GameManager& gm = *GameManager::Instance;
+        for (int step = 0; step < 28; ++step) {
+            for (bool hop : {false, true}) {
+                SCOPED_TRACE("step " + std::to_string(step) + (hop ? " mid-hop" : " at rest"));
+                plat::Vec3 p = gm.Go_bricks[size_t(step)]->transform()->position();
+                if (hop) {
+                    plat::Vec3 next =
+                        gm.Go_bricks[size_t((step + 1) % 28)]->transform()->position();
+                    p = (p + next) * 0.5f;
+                    p.y += GameManager::Y_Max;
+                }
+                gm.player_Trans->SetPosition(p);
+                Crowd(gm, hop ? (step + 1) % 28 : step);
+                game.runner->Frame();  // the props make way
+                plat::DrawList list;
+                eng::BuildRenderList(game.runner->scene(), list);
+                const int seen = PawnPixels(*game.sdl, list, &error);
+                std::erase_if(list.meshes, [](const plat::MeshItem& m) {
+                    return m.mesh == "coin" || m.mesh == "jackpot";
+                });
+                const int open = PawnPixels(*game.sdl, list, &error);
+                ASSERT_GT(open, 50) << error;
+                EXPECT_GE(seen, open * 0.6) << "the pawn is hidden";
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Whether this driver gives a 4x multisampled GL surface at all, asked of SDL directly.
+bool DriverMultisamples() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    bool got = false;
+    for (bool es : {true, false}) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+        SDL_Window* w =
+            SDL_CreateWindow("probe", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!w) continue;
+        SDL_GLContext c = SDL_GL_CreateContext(w);
+        int samples = 0;
+        if (c && SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples) == 0 && samples >= 4)
+            got = true;
+        if (c) SDL_GL_DeleteContext(c);
+        SDL_DestroyWindow(w);
+        if (got) break;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return got;
+}
+
+// Where the driver multisamples, the game's window does, and the board's edges come out
+// smoothed: the same frame drawn without it differs along the edges. Where the driver
+// refuses, the game still gets its window.
+TEST(BoardLook, MultisamplingIsOnWhereTheDriverGivesIt) {
+    desktop_test::UseHeadlessDevices();
+    const bool available = DriverMultisamples();
+    Restarted smooth;
+    std::string error;
+    if (!Restart("msaa_on", 3, 540, 960, 20, smooth, &error)) GTEST_SKIP() << error;
+    EXPECT_EQ(smooth.sdl->Samples() >= 4, available) << "samples " << smooth.sdl->Samples();
+    if (!available) GTEST_SKIP() << "this driver gives no multisampled surface";
+    plat::DrawList list = smooth.sdl->drawList();
+    plat::ImageRgba on, off;
+    ASSERT_TRUE(smooth.sdl->Capture(on, &error)) << error;
+    smooth.runner->Quit();
+    smooth.runner.reset();
+
+    Restarted hard;
+    ASSERT_TRUE(Restart("msaa_off", 3, 540, 960, 20, hard, &error, false)) << error;
+    EXPECT_LT(hard.sdl->Samples(), 2);
+    ASSERT_TRUE(hard.sdl->Capture(off, &error, &list)) << error;
+    // Hundreds of edge pixels blend; a few would be noise.
+    int blended = 0;
+    for (size_t i = 0; i + 3 < on.pixels.size() && i + 3 < off.pixels.size(); i += 4)
+        blended += on.pixels[i] != off.pixels[i] || on.pixels[i + 1] != off.pixels[i + 1];
+    EXPECT_GT(blended, 500);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "content/mesh_catalog.h"
 #include "core/die_faces.h"
@@ -151,6 +153,29 @@ TEST_F(RenderListTest, PlayingParticlesOnly) {
     ASSERT_EQ(list.particles.size(), 1u);
     EXPECT_FALSE(list.particles[0].onCanvas);
     EXPECT_FLOAT_EQ(list.particles[0].progress, 0);
+}
+
+// The sparkles' pattern comes from where the effect sits in the tree and how often it has
+// played, so the same scene draws the same picture on every run, whatever the allocator does.
+TEST_F(RenderListTest, ParticleSeedsFollowTheTreeNotTheAddress) {
+    auto seedIn = [](eng::Scene& s, const char* name, int plays) {
+        eng::GameObject* fx = s.CreateObject(name, s.CreateObject("Fx")->transform());
+        auto* ps = fx->AddComponent<eng::ParticleSystem>();
+        for (int i = 0; i < plays; ++i)
+            ps->Play();
+        plat::DrawList out;
+        eng::BuildRenderList(s, out);
+        return out.particles.at(0).seed;
+    };
+    std::vector<std::unique_ptr<eng::Scene>> scenes;
+    auto fresh = [&]() -> eng::Scene& {
+        return *scenes.emplace_back(std::make_unique<eng::Scene>());
+    };
+    // Kept alive side by side, so the two bursts live at different addresses.
+    unsigned first = seedIn(fresh(), "Burst", 1);
+    EXPECT_EQ(seedIn(fresh(), "Burst", 1), first);
+    EXPECT_NE(seedIn(fresh(), "Sparkle", 1), first);
+    EXPECT_NE(seedIn(fresh(), "Burst", 2), first) << "a replay draws a new pattern";
 }
 
 }  // namespace
