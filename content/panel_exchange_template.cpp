@@ -33,6 +33,7 @@ eng::Toggle* Tab(eng::Scene& scene, eng::Transform* parent, const std::string& n
 eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     auto* panel = NewPanel<Panel_Exchange>(scene, parent, "Panel_Exchange");
     eng::Transform* r = panel->transform();
+    PopsIn(panel);
 
     Backdrop(scene, r);
     eng::Transform* w =

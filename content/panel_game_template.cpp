@@ -3,6 +3,7 @@
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "panels/panel_game.h"
+#include "panels/roll_button_look.h"
 
 namespace content {
 
@@ -52,6 +53,8 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     panel->text_Bonus = TextWidget(scene, bonus->transform(), "text_Bonus", {0, 0}, {440, 80},
                                    "Bonus in <color=#ff4b4b>0</color> rolls", 44);
     panel->btn_Roll = ButtonWidget(scene, r, "btn_Roll", {0, -700}, {0, 0}, "GamePanel/btn_roll");
+    panel->btn_Roll->gameObject()->AddComponent<RollButtonLook>()->image =
+        panel->btn_Roll->GetComponent<eng::Image>();
     return panel->gameObject();
 }
 }  // namespace

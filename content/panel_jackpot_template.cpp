@@ -18,6 +18,8 @@ constexpr const char* kReelNames[3] = {"reel_L", "reel_M", "reel_R"};
 eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     auto* panel = NewPanel<Panel_Jackpot>(scene, parent, "Panel_Jackpot");
     eng::Transform* r = panel->transform();
+    // A full-screen machine: only a hint of the pop.
+    PopsIn(panel, 0.9f);
 
     Backdrop(scene, r);
     eng::Transform* reels = Widget(scene, r, "reels", kReelsAt, {760, 744})->transform();

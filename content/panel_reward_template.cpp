@@ -48,6 +48,7 @@ void BuildPaid(eng::Scene& scene, eng::Transform* view, Panel_Reward* panel) {
 eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     auto* panel = NewPanel<Panel_Reward>(scene, parent, "Panel_Reward");
     eng::Transform* r = panel->transform();
+    PopsIn(panel);
 
     Backdrop(scene, r);
     // The card keeps the HUD from showing between the widgets.

@@ -46,6 +46,7 @@ void BuildSlider(eng::Scene& scene, eng::Transform* parent, Panel_Signin* panel)
 eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     auto* panel = NewPanel<Panel_Signin>(scene, parent, "Panel_Signin");
     eng::Transform* r = panel->transform();
+    PopsIn(panel);
 
     Backdrop(scene, r);
     ImageWidget(scene, r, "window", {0, -10}, {940, 1300}, "Common/panel_bg", true);

@@ -5,6 +5,7 @@
 #include "engine/scene.h"
 #include "panels/mutiple_badge.h"
 #include "panels/panel_util.h"
+#include "panels/pop_in.h"
 
 namespace content {
 
@@ -79,10 +80,16 @@ eng::GameObject* PanelRoot(eng::Scene& scene, eng::Transform* parent, const std:
     return root;
 }
 
+void PopsIn(eng::Component* panel, float from) {
+    panel->gameObject()->AddComponent<PopIn>()->from = from;
+}
+
 eng::Image* Backdrop(eng::Scene& scene, eng::Transform* parent, float alpha) {
     eng::Image* dim = ImageWidget(scene, parent, "backdrop", {0, 0},
                                   {eng::kCanvasWidth, eng::kCanvasHeight}, "Common/white", true);
     dim->color = eng::Color(0, 0, 0, alpha);
+    // The screen stays dimmed edge to edge while the panel over it pops in.
+    dim->gameObject()->AddComponent<eng::DrawScale>()->ignoreParents = true;
     return dim;
 }
 

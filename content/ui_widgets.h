@@ -52,6 +52,8 @@ void BadgeLabel(eng::Scene& scene, eng::Image* badge, eng::Transform* handle,
 // A panel's root: canvas-sized, with the canvas group that shows and hides it.
 eng::GameObject* PanelRoot(eng::Scene& scene, eng::Transform* parent, const std::string& name,
                            eng::CanvasGroup** group);
+// The panel pops in on each entry, from `from` of its size (drawn only: taps are unchanged).
+void PopsIn(eng::Component* panel, float from = 0.7f);
 // A full-screen dark backdrop that keeps taps from the panels beneath, which show dimly.
 eng::Image* Backdrop(eng::Scene& scene, eng::Transform* parent, float alpha = 0.72f);
 // A dialog window with its title, the usual frame of the small dialogs.
@@ -76,6 +78,7 @@ PanelT* NewDialog(eng::Scene& scene, eng::Transform* parent, const std::string& 
     Backdrop(scene, panel->transform());
     *window = DialogWindow(scene, panel->transform(), title)->transform();
     panel->SetCloseButton(CloseButton(scene, *window, {400, 260}));
+    PopsIn(panel);
     return panel;
 }
 

@@ -58,7 +58,7 @@ struct SliderShape {
 
 class Walker {
   public:
-    explicit Walker(plat::DrawList& out) : out_(out) {}
+    Walker(plat::DrawList& out, double realtime) : out_(out), realtime_(realtime) {}
 
     void World(const Transform* t, bool jumping) {
         const GameObject* go = t->gameObject();
@@ -116,6 +116,13 @@ class Walker {
         if (!Visible(go)) return;
         if (auto* g = go->GetComponent<CanvasGroup>()) alpha *= g->alpha;
         if (alpha <= 0) return;
+        const DrawMap parentMap = map_;
+        if (auto* d = go->GetComponent<DrawScale>()) {
+            if (d->ignoreParents) map_ = {};
+            map_.ScaleAbout(RectOf(t).Center(), d->scale);
+        }
+        if (auto* b = go->GetComponent<Button>())
+            map_.ScaleAbout(RectOf(t).Center(), PressSquash(realtime_ - b->PressedAt()));
         size_t slidersBefore = sliders_.size();
         if (auto* s = go->GetComponent<Slider>(); s && (s->fillRect || s->handleRect))
             sliders_.push_back({s->fillRect, s->handleRect, RectOf(t), s->NormalizedValue()});
@@ -130,6 +137,7 @@ class Walker {
                 rect.x1 = cx + half;
             }
         }
+        rect = map_.Apply(rect);
         Vec3 right = t->rotation().Rotate({1, 0, 0});
         float rotation = std::atan2(right.y, right.x);
         Vec3 scale = t->lossyScale();
@@ -146,7 +154,7 @@ class Walker {
             } else if (auto* text = dynamic_cast<const Text*>(comp.get())) {
                 if (text->text.empty()) continue;
                 size_t first = out_.runs.size();
-                float textScale = std::abs(scale.y);
+                float textScale = std::abs(scale.y) * map_.k;
                 for (TextRun& run : text->Runs()) {
                     float a = run.color.a * alpha;
                     out_.runs.push_back({std::move(run.text),
@@ -174,6 +182,7 @@ class Walker {
         for (const Transform* c : t->children())
             Ui(c, alpha, dst);
         sliders_.resize(slidersBefore);
+        map_ = parentMap;
     }
 
     static void Place(plat::UiItem& q, const CanvasRect& r, float rotation, Vec3 scale) {
@@ -186,7 +195,23 @@ class Walker {
         q.flipY = scale.y < 0;
     }
 
+    // Where the draw scales above a widget put it: p -> o + k p.
+    struct DrawMap {
+        float k = 1;
+        Vec2 o;
+        void ScaleAbout(Vec2 c, float s) {
+            if (s == 1) return;
+            o = {o.x + k * c.x * (1 - s), o.y + k * c.y * (1 - s)};
+            k *= s;
+        }
+        CanvasRect Apply(const CanvasRect& r) const {
+            return {o.x + k * r.x0, o.y + k * r.y0, o.x + k * r.x1, o.y + k * r.y1};
+        }
+    };
+
     plat::DrawList& out_;
+    DrawMap map_;
+    double realtime_ = 0;
     bool haveLight_ = false;
     std::vector<std::pair<int, const Transform*>> canvases_;
     std::vector<SliderShape> sliders_;
@@ -198,7 +223,7 @@ void BuildRenderList(const Scene& scene, plat::DrawList& out) {
     out.Clear();
     out.canvasWidth = kCanvasWidth;
     out.canvasHeight = kCanvasHeight;
-    Walker w(out);
+    Walker w(out, scene.time().realtime);
     for (const Transform* r : scene.roots())
         w.World(r, false);
     w.Canvases();

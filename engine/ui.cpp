@@ -1,9 +1,11 @@
 #include "engine/ui.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/scene.h"
+#include "engine/time.h"
 
 namespace eng {
 
@@ -98,10 +100,19 @@ std::string Text::PlainText() const {
 }
 
 void Button::Click() {
+    pressedAt_ = Time::realtimeSinceStartup();
     // A listener may add or remove listeners; run the ones present at the tap.
     auto listeners = listeners_;
     for (auto& fn : listeners)
         fn();
+}
+
+float PressSquash(double since) {
+    constexpr double kPress = 0.22;
+    if (since < 0 || since >= kPress) return 1;
+    // Down to about 0.9 and back, with a hint of overshoot at the end.
+    const double u = since / kPress;
+    return static_cast<float>(1 - 0.14 * std::sin(3.1416 * u * 1.25) * (1 - u));
 }
 
 float Slider::NormalizedValue() const {

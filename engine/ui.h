@@ -31,6 +31,15 @@ class CanvasGroup : public Component {
     bool interactable = true;
 };
 
+// Scales how a subtree is drawn about the centre of its object's rect, leaving every rect
+// as laid out: taps still hit where the layout puts each widget. For purely visual motion.
+class DrawScale : public Component {
+  public:
+    float scale = 1;
+    // Drawn at the scale of its own, whatever its ancestors draw with (a full-screen backdrop).
+    bool ignoreParents = false;
+};
+
 class Graphic : public Component {
   public:
     Color color = Color::White();
@@ -73,10 +82,15 @@ class Button : public Component {
     // What a tap on the button does.
     void Click();
     size_t ListenerCount() const { return listeners_.size(); }
+    // Real seconds since start at the last tap, for the drawn press; below zero before any.
+    double PressedAt() const { return pressedAt_; }
 
   private:
     std::vector<std::function<void()>> listeners_;
+    double pressedAt_ = -1;
 };
+// How much a button is drawn squashed `since` real seconds after its tap: 1 when at rest.
+float PressSquash(double since);
 
 class Slider : public Component {
   public:

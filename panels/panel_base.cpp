@@ -2,6 +2,7 @@
 
 #include "engine/game_object.h"
 #include "panels/panel_manager.h"
+#include "panels/pop_in.h"
 
 PanelBase::~PanelBase() {
     if (PanelManager::Instance) PanelManager::Instance->Forget(this);
@@ -14,4 +15,5 @@ void PanelBase::OnCreate() {
 
 void PanelBase::OnEnter() {
     if (!canvasGroup) canvasGroup = GetComponent<eng::CanvasGroup>();
+    if (auto* pop = GetComponent<PopIn>()) pop->Restart();
 }

@@ -143,6 +143,53 @@ TEST_F(RenderListTest, WorldMeshesCameraAndThePawnsHop) {
     EXPECT_FLOAT_EQ(list.meshes[1].world[0], eng::kHopNarrow);
 }
 
+// A draw scale moves only what is drawn: a full-screen backdrop can stand apart from it, a
+// tapped button is drawn squashed for a moment, and the hit test keeps the laid-out rects.
+TEST_F(RenderListTest, DrawScalesAndPressesChangeTheDrawingNotTheTapTargets) {
+    eng::GameObject* canvas = scene.CreateObject("Canvas");
+    canvas->AddComponent<eng::Canvas>();
+    eng::GameObject* panel = Widget("Panel", canvas->transform(), {540, 960}, {1080, 1920});
+    panel->AddComponent<eng::DrawScale>()->scale = 0.5f;
+    eng::GameObject* backdrop = Widget("Backdrop", panel->transform(), {0, 0}, {1080, 1920});
+    backdrop->AddComponent<eng::Image>();
+    backdrop->AddComponent<eng::DrawScale>()->ignoreParents = true;
+    eng::GameObject* button = Widget("Button", panel->transform(), {200, 0}, {200, 100});
+    button->AddComponent<eng::Image>();
+    auto* b = button->AddComponent<eng::Button>();
+    auto* text =
+        Widget("Label", button->transform(), {0, 0}, {200, 100})->AddComponent<eng::Text>();
+    text->text = "GO";
+    text->raycastTarget = false;
+    text->fontSize = 40;
+
+    eng::BuildRenderList(scene, list);
+    ASSERT_EQ(list.ui.size(), 3u);
+    EXPECT_FLOAT_EQ(list.ui[0].x0, 0);
+    EXPECT_FLOAT_EQ(list.ui[0].x1, 1080);
+    // Half size about the panel's centre: x 590..690 for a button laid out at 640..840.
+    EXPECT_FLOAT_EQ(list.ui[1].x0, 590);
+    EXPECT_FLOAT_EQ(list.ui[1].x1, 690);
+    EXPECT_FLOAT_EQ(list.runs[0].size, 20);
+    EXPECT_EQ(eng::HitTest(scene, {830, 960}), button);
+
+    panel->GetComponent<eng::DrawScale>()->scale = 1;
+    scene.Step(1.0 / 60);
+    b->Click();
+    scene.Step(1.0 / 60);
+    scene.Step(1.0 / 60);
+    eng::BuildRenderList(scene, list);
+    const float w = list.ui[1].x1 - list.ui[1].x0;
+    EXPECT_LT(w, 195);
+    EXPECT_GT(w, 150);
+    EXPECT_FLOAT_EQ((list.ui[1].x0 + list.ui[1].x1) / 2, 740);
+    EXPECT_EQ(eng::HitTest(scene, {645, 960}), button);
+    for (int i = 0; i < 20; ++i)
+        scene.Step(1.0 / 60);
+    eng::BuildRenderList(scene, list);
+    EXPECT_FLOAT_EQ(list.ui[1].x0, 640);
+    EXPECT_FLOAT_EQ(list.ui[1].x1, 840);
+}
+
 TEST_F(RenderListTest, PlayingParticlesOnly) {
     eng::GameObject* fx = scene.CreateObject("Burst");
     auto* ps = fx->AddComponent<eng::ParticleSystem>();

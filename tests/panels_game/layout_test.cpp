@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "app/driver.h"
 #include "engine/scene.h"
+#include "engine/ui.h"
 #include "panels/panel_manager.h"
 #include "panels/panel_reward.h"
 #include "tests/panels_game/panels_fixture.h"
@@ -45,6 +48,66 @@ TEST_F(Layout, HudRewardAndDialogTapTargetsAreOnScreenThumbSizedAndApart) {
         CheckTargets(std::string(PanelTypeName(p)));
         PanelManager::Instance->ClosePanel(p);
     }
+}
+
+// Where every tap target under `root` lies and whether the driver would tap it.
+std::vector<std::string> Targets(eng::GameObject* root) {
+    std::vector<std::string> out;
+    for (eng::Transform* t : testsupport::Descendants(root->transform()))
+        if (t->gameObject()->GetComponent<eng::Button>() ||
+            t->gameObject()->GetComponent<eng::Toggle>()) {
+            const eng::CanvasRect r = eng::RectOf(t);
+            out.push_back(t->gameObject()->Path() + " " + std::to_string(r.x0) + "," +
+                          std::to_string(r.y0) + "," + std::to_string(r.x1) + "," +
+                          std::to_string(r.y1) + " " +
+                          app::Driver::WhyNotTappable(t->gameObject()));
+        }
+    return out;
+}
+
+// A panel pops in and a tapped button squashes only as drawn: from the first frame of the
+// pop the tap targets are where they rest, and tappable exactly as they are then.
+TEST_F(Layout, PopInsLeaveEveryTapTargetWhereItRests) {
+    for (PanelType p : {PanelType::Setting, PanelType::BuyEnergy, PanelType::Signin,
+                        PanelType::RateUs, PanelType::Reward}) {
+        SCOPED_TRACE(PanelTypeName(p));
+        if (p == PanelType::Reward)
+            OfferReward(RewardType::SigninGold, 100, 1.5f);
+        else
+            PanelManager::Instance->ShowPanel(p);
+        eng::GameObject* panel = PanelManager::Instance->GetPanel(p);
+        const eng::DrawScale* drawn = panel->GetComponent<eng::DrawScale>();
+        ASSERT_TRUE(drawn);
+        Frames(1);
+        EXPECT_LT(drawn->scale, 0.9f);
+        const std::vector<std::string> popping = Targets(Find("Canvas"));
+        Frames(90);
+        EXPECT_EQ(drawn->scale, 1);
+        EXPECT_EQ(Targets(Find("Canvas")), popping);
+        PanelManager::Instance->ClosePanel(p);
+    }
+}
+
+// ROLL is drawn dimmed while its tap is refused and stays a tap target all along; at energy
+// 0 it is bright, as its tap opens the buy-energy dialog.
+TEST_F(Layout, RollIsDimmedOnlyWhileItsTapIsRefused) {
+    const std::string roll = "Panel_Game/btn_Roll";
+    auto shade = [&] { return Get<eng::Image>(roll)->color.r; };
+    Frames(30);
+    EXPECT_EQ(shade(), 1);
+    Tap(roll);
+    ASSERT_FALSE(gm().canRollDice);
+    Frames(30);
+    EXPECT_FLOAT_EQ(shade(), 0.55f);
+    EXPECT_EQ(TapRefused(roll), "");
+    ASSERT_GT(FramesUntil([this] { return gm().canRollDice || Stack().size() > 1; }, 3000), 0);
+    while (Stack().size() > 1)
+        PanelManager::Instance->CloseTopPanel();
+    record().energy = 0;
+    Frames(30);
+    EXPECT_EQ(shade(), 1);
+    Tap(roll);
+    EXPECT_EQ(Stack().back(), "BuyEnergy");
 }
 
 std::string Show(const eng::CanvasRect& r) {
