@@ -40,6 +40,7 @@ struct ArtClip {
     std::string name;  // loaded as "AudioClips/" + name
     float length = 0;  // seconds
     bool loop = false;
+    bool scored = false;  // rendered from a score and stored as Ogg Vorbis; else a mono WAV
 };
 
 const std::vector<ArtAtlas>& ArtAtlases();

@@ -109,6 +109,7 @@ eng::Routine GameManager::JumpForStep(int32_t step) {
         co_await eng::WaitSeconds(0.01);
 
         if (lastHop) {
+            if (audio) audio->PlayerSound("Land");
             const int32_t kind = (*brick_reward)[static_cast<size_t>(currentStep)];
             switch (kind) {
                 case TileKind::Plain:

@@ -7,6 +7,7 @@
 #include "engine/resources.h"
 #include "engine/time.h"
 #include "engine/transform.h"
+#include "fx/audio_manager.h"
 
 void CoinCollect::OnCreate() {
     const int n = transform()->childCount();
@@ -58,6 +59,10 @@ eng::Routine CoinCollect::FlyToTarget() {
     }
     co_await eng::WaitSeconds(0.4);
     const eng::Vec3 targetPos = target->position();
+    // The chime sounds as the first coin reaches the counter (within a tenth of its flight);
+    // the rest follow one a frame, so they land inside the chime's run.
+    const float chimeDistance = eng::Vec3::Distance(allCoinsTrans[0]->position(), targetPos) / 10;
+    bool chimed = false;
     size_t num = 0;
     co_await eng::NextFrame();
     for (;;) {
@@ -66,6 +71,11 @@ eng::Routine CoinCollect::FlyToTarget() {
             allCoinsTrans[k]->SetPosition(
                 eng::Vec3::Lerp(allCoinsTrans[k]->position(), targetPos, 0.1f));
         ++num;
+        if (!chimed &&
+            eng::Vec3::Distance(allCoinsTrans[0]->position(), targetPos) <= chimeDistance) {
+            chimed = true;
+            if (AudioManager::Instance) AudioManager::Instance->PlayerSound("Coin");
+        }
         if (eng::Vec3::Distance(allCoinsTrans[count - 1]->position(), targetPos) < 0.1f) {
             gameObject()->SetActive(false);
             co_return;

@@ -257,6 +257,7 @@ eng::Routine Panel_Jackpot::SpinReward() {
 
 eng::Routine Panel_Jackpot::Celebrate() {
     if (fx_win) fx_win->Play();
+    PlaySound("Win");
     // Gold and white in turn, ending before the result comes.
     for (int flash = 0; flash < 8; ++flash) {
         if (img_winLine)

@@ -27,6 +27,10 @@ MixerSdl::MixerSdl() : limiter_(kCeiling, kReleaseSeconds, kRate) {
         return;
     }
     audioInit_ = true;
+    // The music is stored as Ogg Vorbis; without the decoder it would fail file by file.
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+        std::fprintf(stderr, "sound: no Ogg Vorbis decoder (%s); the music stays silent\n",
+                     Mix_GetError());
     // Float samples: the mix can go past full scale on the way and the limiter brings it back.
     if (Mix_OpenAudio(kRate, AUDIO_F32SYS, kOutChannels, 1024) != 0) {
         std::fprintf(stderr, "sound: the audio device did not open (%s); playing silently\n",
@@ -53,7 +57,10 @@ MixerSdl::~MixerSdl() {
             if (music) Mix_FreeMusic(music);
         Mix_CloseAudio();
     }
-    if (audioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (audioInit_) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
 }
 
 void MixerSdl::PostMix(void* self, unsigned char* stream, int bytes) {

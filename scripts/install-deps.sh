@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libstb-dev fonts-dejavu-core fonts-wqy-microhei
   libgles-dev libegl-dev
+  abcmidi fluidsynth fluid-soundfont-gm vorbis-tools
   xvfb xauth python3 python3-matplotlib poppler-utils
   mono-mcs mono-runtime help2man
 )

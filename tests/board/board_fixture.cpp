@@ -51,10 +51,10 @@ eng::RoutineHandle BoardFixture::Walk(int steps) {
     return gm->StartRoutine(gm->JumpForStep(steps));
 }
 
-int BoardFixture::JumpSounds() const {
+int BoardFixture::Sounds(const std::string& clip) const {
     const auto& h = mixer.History();
-    return int(std::count_if(h.begin(), h.end(), [](const std::string& file) {
-        return file.find("/Jump.") != std::string::npos;
+    return int(std::count_if(h.begin(), h.end(), [&](const std::string& file) {
+        return file.find("/" + clip + ".") != std::string::npos;
     }));
 }
 

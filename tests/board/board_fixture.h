@@ -32,7 +32,8 @@ class BoardFixture : public coretest::CoreFixture {
     // The walk as the roll runs it.
     eng::RoutineHandle Walk(int steps);
     bool Running(eng::RoutineHandle h) const { return scene->routines().IsRunning(h); }
-    int JumpSounds() const;
+    // How many times the clip was started so far.
+    int Sounds(const std::string& clip) const;
     bool Shown(PanelType panel) const;
 };
 

@@ -22,7 +22,8 @@ TEST_F(WalkTest, ThreeHopsFromTheStartRiseToTheApexAndEndOnTileThree) {
     eng::Transform* pawn = gm->player_Trans;
     const eng::Vec3 start = pawn->position();
     const eng::Quat facing = pawn->rotation();
-    const int soundsBefore = JumpSounds();
+    const int soundsBefore = Sounds("Jump");
+    const int landingsBefore = Sounds("Land");
 
     auto walk = Walk(3);
     EXPECT_TRUE(gm->player_Animator->GetBool("Jump"));
@@ -36,10 +37,15 @@ TEST_F(WalkTest, ThreeHopsFromTheStartRiseToTheApexAndEndOnTileThree) {
         rising = y >= last;
         last = y;
         EXPECT_EQ(pawn->position().x, start.x) << "a +z hop moved in x";
+        // The landing chime only once the pawn is down on the last tile.
+        if (Sounds("Land") > landingsBefore) {
+            EXPECT_EQ(gm->currentStep, 3) << "chimed early";
+        }
         return Running(walk);
     });
 
-    EXPECT_EQ(JumpSounds() - soundsBefore, 3);
+    EXPECT_EQ(Sounds("Jump") - soundsBefore, 3);
+    EXPECT_EQ(Sounds("Land") - landingsBefore, 1);
     ASSERT_EQ(peaks.size(), 3u);
     for (float peak : peaks)
         EXPECT_NEAR(peak, kApex, 0.02f);

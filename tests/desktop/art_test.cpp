@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -69,7 +72,7 @@ TEST_F(ArtTest, EveryNameThePanelsLoadResolvesWithoutFiles) {
         ASSERT_TRUE(m) << path;
         EXPECT_TRUE(m->mainTexture) << path;
     }
-    for (const char* clip : {"DiceBgm", "Button", "Dice", "Jump", "Spin"}) {
+    for (const char* clip : {"DiceBgm", "Button", "Dice", "Jump", "Spin", "Land", "Coin", "Win"}) {
         auto c = eng::Resources::Load<eng::AudioClip>(std::string("AudioClips/") + clip);
         ASSERT_TRUE(c) << clip;
         EXPECT_GT(c->length, 0);
@@ -79,6 +82,35 @@ TEST_F(ArtTest, EveryNameThePanelsLoadResolvesWithoutFiles) {
 }
 
 // The generator wrote every file at the size the catalogue gives.
+// An Ogg Vorbis file's channels, rate and length: the identification header opens the first
+// page, and the last page's granule position counts the frames.
+struct OggInfo {
+    int channels = 0;
+    uint32_t rate = 0;
+    int64_t frames = -1;
+};
+
+OggInfo ReadOgg(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto le = [&](size_t at, int bytes) {
+        uint64_t v = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            v = v << 8 | static_cast<unsigned char>(d[at + static_cast<size_t>(i)]);
+        return v;
+    };
+    OggInfo info;
+    if (d.size() < 28 || d.compare(0, 4, "OggS") != 0) return info;
+    const size_t packet = 27 + static_cast<unsigned char>(d[26]);
+    if (d.size() < packet + 16 || d.compare(packet, 7, std::string("\x01vorbis", 7)) != 0)
+        return info;
+    info.channels = static_cast<unsigned char>(d[packet + 11]);
+    info.rate = static_cast<uint32_t>(le(packet + 12, 4));
+    const size_t last = d.rfind("OggS");
+    if (last + 14 <= d.size()) info.frames = static_cast<int64_t>(le(last + 6, 8));
+    return info;
+}
+
 TEST_F(ArtTest, GeneratedFilesMatchTheCatalogue) {
     const std::string res = desktop_test::ResDir();
     auto checkImage = [](const std::string& file, int w, int h) {
@@ -104,6 +136,14 @@ TEST_F(ArtTest, GeneratedFilesMatchTheCatalogue) {
         checkImage(content::ImageFile(res, img.path), img.width, img.height);
     for (const content::ArtClip& clip : content::ArtClips()) {
         std::string file = content::ClipFile(res, clip.name);
+        if (clip.scored) {
+            // Stereo at 44.1 kHz, to the frame: a loop of any other length would drift.
+            const OggInfo ogg = ReadOgg(file);
+            EXPECT_EQ(ogg.channels, 2) << file;
+            EXPECT_EQ(ogg.rate, 44100u) << file;
+            EXPECT_EQ(ogg.frames, std::llround(clip.length * 44100.0)) << file;
+            continue;
+        }
         FILE* f = std::fopen(file.c_str(), "rb");
         ASSERT_TRUE(f) << file;
         std::fseek(f, 0, SEEK_END);

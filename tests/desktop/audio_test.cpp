@@ -1,12 +1,16 @@
 // Sound through SDL_mixer, heard through the disk driver: a played clip reaches the mixed
 // output; the mix keeps the music low, the effects well above it and every sample under full
-// scale; a missing device leaves a mixer that keeps each clip's time.
+// scale; the music is stereo and loops without a seam; a missing device leaves a mixer that
+// keeps each clip's time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "content/art_catalog.h"
@@ -69,6 +73,14 @@ std::vector<float> Record(const std::string& tag, bool fast,
     return samples;
 }
 
+// Every clip but the music, the rules' five and ours.
+std::vector<std::string> EffectNames() {
+    std::vector<std::string> names;
+    for (const content::ArtClip& clip : content::ArtClips())
+        if (clip.name != "DiceBgm") names.push_back(clip.name);
+    return names;
+}
+
 // The output from its first sound on.
 plat::AudioLevel Level(const std::vector<float>& s, double maxSeconds = 1e9) {
     size_t first = 0;
@@ -105,7 +117,7 @@ TEST(AudioSdl, MusicSitsLowAndEffectsStandClearOfIt) {
     EXPECT_NEAR(musicDb, -24, 2.5);
     EXPECT_LT(m.peak, 1.0f);
 
-    for (const char* name : {"Button", "Dice", "Jump", "Spin"}) {
+    for (const std::string& name : EffectNames()) {
         int voice = 0;
         auto fx = Record(
             name, true,
@@ -121,6 +133,53 @@ TEST(AudioSdl, MusicSitsLowAndEffectsStandClearOfIt) {
     }
 }
 
+// The music as played: stereo with room in it, and its loop seam neither a gap nor a click.
+TEST(AudioSdl, MusicIsStereoAndLoopsWithoutASeam) {
+    const double musicSeconds = Clip("DiceBgm").length;
+    auto out = Record(
+        "music_seam", true, [](plat::MixerSdl& m) { m.Play(Clip("DiceBgm")); },
+        [&](plat::MixerSdl&, size_t frames) { return frames > (musicSeconds + 2) * kRate; });
+    if (out.empty()) GTEST_SKIP() << "no disk audio driver";
+    size_t first = 0;
+    while (first < out.size() && out[first] == 0)
+        ++first;
+    first /= 2;
+    const size_t seam = first + static_cast<size_t>(musicSeconds * kRate);
+    ASSERT_GT(out.size() / 2, seam + kRate);
+
+    // Width: the side signal (L - R) against the middle (L + R) over the first pass. A mono
+    // piece has none; ours is about -7 dB.
+    double mid = 0, side = 0;
+    for (size_t f = first; f < seam; ++f) {
+        const double l = out[2 * f], r = out[2 * f + 1];
+        mid += (l + r) * (l + r);
+        side += (l - r) * (l - r);
+    }
+    EXPECT_GT(10 * std::log10(side / mid), -14);
+
+    // A click is a jump between neighbouring samples; compare the seam's largest with the
+    // piece's own steep edges (the 99.9th percentile of the first pass).
+    auto step = [&](size_t f) {
+        return std::max(std::abs(out[2 * f + 2] - out[2 * f]),
+                        std::abs(out[2 * f + 3] - out[2 * f + 1]));
+    };
+    std::vector<float> steps;
+    for (size_t f = first; f < seam; ++f)
+        steps.push_back(step(f));
+    std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
+    const float steep = steps[steps.size() * 999 / 1000];
+    float seamStep = 0;
+    for (size_t f = seam - kRate / 100; f < seam + kRate / 100; ++f)
+        seamStep = std::max(seamStep, step(f));
+    EXPECT_LE(seamStep, steep * 1.5f);
+    // A gap is a quiet stretch: every 10 ms block across the seam keeps sounding.
+    for (size_t b = seam - kRate / 10; b < seam + kRate / 10; b += kRate / 100) {
+        const plat::AudioLevel level =
+            plat::MeasureLevel(out.data() + 2 * b, kRate / 100, 2, kRate);
+        EXPECT_GT(plat::LinearToDb(level.rms), -45) << "at " << (double(b) - double(seam)) / kRate;
+    }
+}
+
 TEST(AudioSdl, CoincidingSoundsNeverReachFullScale) {
     double started = 0;
     auto out = Record(
@@ -128,7 +187,7 @@ TEST(AudioSdl, CoincidingSoundsNeverReachFullScale) {
         [&](plat::MixerSdl& m) {
             m.Play(Clip("DiceBgm"));
             for (int i = 0; i < 3; ++i)
-                for (const char* name : {"Button", "Dice", "Jump", "Spin"})
+                for (const std::string& name : EffectNames())
                     m.Play(Clip(name));
             started = plat::WindowSdl::Now();
         },

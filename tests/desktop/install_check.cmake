@@ -9,7 +9,7 @@ endif()
 foreach(f bin/pawnroll share/applications/pawnroll.desktop
           share/icons/hicolor/256x256/apps/pawnroll.png share/pawnroll/atlas/GamePanel/cashA.png
           share/pawnroll/atlas/JackpotPanel/9B.png share/pawnroll/Scenes/newscene/Scene3a.png
-          share/pawnroll/SpecialBrick/coinB.png share/pawnroll/AudioClips/DiceBgm.wav)
+          share/pawnroll/SpecialBrick/coinB.png share/pawnroll/AudioClips/DiceBgm.ogg)
   if(NOT EXISTS ${PREFIX}/${f})
     message(FATAL_ERROR "not installed: ${f}")
   endif()

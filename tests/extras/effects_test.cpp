@@ -40,6 +40,7 @@ class CoinBurst : public ExtrasFixture {
 
 TEST_F(CoinBurst, BurstsPausesAndFliesCoinByCoinToTheCounter) {
     ASSERT_FALSE(CoinCollectState()["active"].get<bool>());
+    const int chimes = SoundPlays("Coin");
     gm().AddGold(100);
     Json s = CoinCollectState();
     ASSERT_TRUE(s["active"].get<bool>());
@@ -76,16 +77,24 @@ TEST_F(CoinBurst, BurstsPausesAndFliesCoinByCoinToTheCounter) {
     EXPECT_NEAR(Distance(s["coins"][1], target), 0.9f * Distance(places[1], target), 0.01f);
     EXPECT_EQ(s["coins"][2], places[2]);
 
-    // Done when the last coin is within 0.1 of the counter.
+    // Done when the last coin is within 0.1 of the counter; the chime rings once, when the
+    // first coin has come nine tenths of the way.
+    EXPECT_EQ(SoundPlays("Coin"), chimes);
     Json last;
     const int flight = FramesUntil([&] {
         Json now = CoinCollectState();
-        if (now["active"].get<bool>()) last = now;
+        const bool chimed = SoundPlays("Coin") > chimes;
+        if (now["active"].get<bool>()) {
+            EXPECT_EQ(chimed, Distance(now["coins"][0], target) <=
+                                  0.1f * Distance(places[0], target) + 0.01f);
+            last = now;
+        }
         return !now["active"].get<bool>();
     });
     ASSERT_GT(flight, 0);
     EXPECT_GE(Distance(last["coins"].back(), target), 0.1f);
     EXPECT_LT(Distance(CoinCollectState()["coins"].back(), target), 0.1f);
+    EXPECT_EQ(SoundPlays("Coin") - chimes, 1);
 }
 
 TEST_F(CoinBurst, ASecondGainDuringABurstDoesNotRestartIt) {

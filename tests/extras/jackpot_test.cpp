@@ -256,6 +256,7 @@ TEST_F(JackpotPanel, AWinCelebratesInsideThePauseBeforeTheResult) {
         SCOPED_TRACE(RewardTypeName(type));
         FixJackpot(type, 5000);
         Land();
+        const int fanfares = SoundPlays("Win");
         Tap("Panel_Jackpot/btn_Spin");
         const Panel_Jackpot& p = Jackpot();
         bool burst = false, flashed = false;
@@ -266,6 +267,7 @@ TEST_F(JackpotPanel, AWinCelebratesInsideThePauseBeforeTheResult) {
         }
         EXPECT_EQ(burst, type == RewardType::Gold);
         EXPECT_EQ(flashed, type == RewardType::Gold);
+        EXPECT_EQ(SoundPlays("Win") - fanfares, type == RewardType::Gold ? 1 : 0);
         EXPECT_TRUE(p.img_winLine->color == eng::Color::White());
         PanelManager::Instance->ClosePanel(type == RewardType::Gold ? PanelType::Reward
                                                                     : PanelType::Jackpot);

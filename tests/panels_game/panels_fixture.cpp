@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "ads/ads.h"
@@ -138,6 +139,15 @@ int PanelsFixture::CountCalls(const std::string& call) const {
     for (const auto& c : runner->ScriptedAds()->Calls())
         n += c == call;
     return n;
+}
+
+int PanelsFixture::SoundPlays(const std::string& clip) const {
+    auto* headless = dynamic_cast<app::BackendHeadless*>(&runner->backend());
+    if (!headless) return -1;
+    const auto& h = headless->Mixer().History();
+    return int(std::count_if(h.begin(), h.end(), [&](const std::string& file) {
+        return file.find("/" + clip + ".") != std::string::npos;
+    }));
 }
 
 bool PanelsFixture::SoundPlayed(const std::string& clip) const {

@@ -58,6 +58,8 @@ class PanelsFixture : public testsupport::GameFixture {
     // Calls the game made to the ad network ("ShowRewardedVideo()"...), since the start.
     int CountCalls(const std::string& call) const;
     bool SoundPlayed(const std::string& clip) const;
+    // How many times the clip was started since the game began.
+    int SoundPlays(const std::string& clip) const;
     // The driver's `state`; its log lines are kept for TakeLog.
     Json State();
 

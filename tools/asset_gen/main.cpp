@@ -1,5 +1,7 @@
-// Writes the game's art and sounds into a resource folder, from the art catalogue:
+// Writes the game's art and synthesised sounds into a resource folder, from the art catalogue:
 //   pawnroll_asset_gen <res dir> [--font FILE]
+// or masters one scored clip from the synthesiser's render (raw stereo floats) into a WAV:
+//   pawnroll_asset_gen --master NAME RENDER OUT.wav
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "content/art_catalog.h"
 #include "tools/asset_gen/art.h"
@@ -23,12 +26,40 @@ bool Save(const artgen::Canvas& c, const std::string& file, int& failures) {
     ++failures;
     return false;
 }
+
+int Master(const std::string& name, const std::string& render, const std::string& out) {
+    const content::ArtClip* clip = content::FindClip(name);
+    if (!clip || !clip->scored) {
+        std::fprintf(stderr, "asset_gen: %s is not a scored clip\n", name.c_str());
+        return 2;
+    }
+    std::vector<float> samples;
+    if (!artgen::ReadRawFloats(render, samples) || samples.empty()) {
+        std::fprintf(stderr, "asset_gen: cannot read the render %s\n", render.c_str());
+        return 1;
+    }
+    auto mastered = artgen::MasterRender(name, std::move(samples), 2, clip->length, clip->loop);
+    if (mastered.empty() || !artgen::WriteWav(out, mastered, 2)) {
+        std::fprintf(stderr, "asset_gen: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
-        std::fprintf(stderr, "usage: pawnroll_asset_gen RES_DIR [--font FILE]\n");
+        std::fprintf(stderr,
+                     "usage: pawnroll_asset_gen RES_DIR [--font FILE]\n"
+                     "       pawnroll_asset_gen --master NAME RENDER OUT.wav\n");
         return argc < 2 ? 2 : 0;
+    }
+    if (std::strcmp(argv[1], "--master") == 0) {
+        if (argc != 5) {
+            std::fprintf(stderr, "usage: pawnroll_asset_gen --master NAME RENDER OUT.wav\n");
+            return 2;
+        }
+        return Master(argv[2], argv[3], argv[4]);
     }
     std::string res = argv[1];
     std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -55,9 +86,10 @@ int main(int argc, char** argv) {
                         content::ImageFile(res, img.path), failures);
     written += Save(artgen::DrawAppIcon(256), content::IconFile(res), failures);
     for (const content::ArtClip& clip : content::ArtClips()) {
+        if (clip.scored) continue;  // rendered from its score by the build
         auto samples = artgen::SynthesiseClip(clip.name, clip.length);
         std::string file = content::ClipFile(res, clip.name);
-        if (samples.empty() || !artgen::WriteWav(file, samples)) {
+        if (samples.empty() || !artgen::WriteWav(file, samples, 1)) {
             std::fprintf(stderr, "asset_gen: cannot make %s\n", file.c_str());
             ++failures;
         } else {

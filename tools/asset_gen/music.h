@@ -1,12 +1,14 @@
 #pragma once
-// The background music: a 64-second piece at 120 beats a minute in five sections (intro, verse,
-// a second theme, the verse again with a harmony, a turnaround) that loops without a seam.
+// A score rendered by the synthesiser made into a clip of the catalogue's length: the render
+// runs past the score's last bar (notes and the room ring on), so a loop folds what it holds
+// past the clip's end back over its start, and a one-shot is cut there with a short fade.
+#include <cstddef>
 #include <vector>
 
 namespace artgen {
 
-// Fills `out` (mono, kSampleRate) with the piece; a clip of another length is filled with as
-// many beats as fit, and notes that ring past its end wrap round to its start.
-void ComposeMusic(std::vector<float>& out);
+// `render` is interleaved, `channels` per frame; it becomes exactly `frames` frames long.
+void FoldLoop(std::vector<float>& render, int channels, size_t frames);
+void CutWithFade(std::vector<float>& render, int channels, size_t frames);
 
 }  // namespace artgen

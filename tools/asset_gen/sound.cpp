@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/audio_level.h"
@@ -12,6 +13,7 @@ namespace artgen {
 
 namespace {
 constexpr double kTau = 6.283185307179586;
+constexpr double kRenderedEffectSaturation = 1.5;
 
 struct Noise {
     uint32_t s = 22222;
@@ -92,29 +94,12 @@ void Saturate(std::vector<float>& buf, double k) {
     for (float& v : buf)
         v = static_cast<float>(std::tanh(k * v / peak) / norm);
 }
-}  // namespace
 
-std::vector<int16_t> SynthesiseClip(const std::string& name, float seconds) {
-    std::vector<float> buf(static_cast<size_t>(std::lround(seconds * kSampleRate)), 0.0f);
-    const bool music = name == "DiceBgm";
-    if (name == "Button")
-        Button(buf);
-    else if (name == "Jump")
-        Jump(buf);
-    else if (name == "Dice")
-        Dice(buf);
-    else if (name == "Spin")
-        Spin(buf);
-    else if (music)
-        ComposeMusic(buf);
-    else
-        return {};
-    // The mix is set here: the music low enough to talk over, the effects well above it.
-    // Effects get a gentle saturation first: their peaks come down, so they can sit louder.
-    // The rattle's knocks are the sharpest, so they get the most.
-    if (!music) Saturate(buf, name == "Dice" ? 4.0 : 2.2);
-    // The music by its whole length, an effect by the part of it that sounds.
-    const plat::AudioLevel level = plat::MeasureLevel(buf.data(), buf.size(), 1, kSampleRate);
+// Levels a clip and turns it into samples: the music by its whole length, an effect by the
+// part of it that sounds, each held under its peak.
+std::vector<int16_t> Level(const std::vector<float>& buf, int channels, bool music) {
+    const size_t frames = buf.size() / static_cast<size_t>(channels);
+    const plat::AudioLevel level = plat::MeasureLevel(buf.data(), frames, channels, kSampleRate);
     const float loudness = music ? level.rms : level.activeRms;
     float gain = 0;
     if (loudness > 0) {
@@ -127,8 +112,60 @@ std::vector<int16_t> SynthesiseClip(const std::string& name, float seconds) {
         out[i] = static_cast<int16_t>(std::lround(std::clamp(buf[i] * gain, -1.0f, 1.0f) * 32767));
     return out;
 }
+}  // namespace
 
-bool WriteWav(const std::string& path, const std::vector<int16_t>& samples) {
+std::vector<int16_t> SynthesiseClip(const std::string& name, float seconds) {
+    std::vector<float> buf(static_cast<size_t>(std::lround(seconds * kSampleRate)), 0.0f);
+    if (name == "Button")
+        Button(buf);
+    else if (name == "Jump")
+        Jump(buf);
+    else if (name == "Dice")
+        Dice(buf);
+    else if (name == "Spin")
+        Spin(buf);
+    else
+        return {};
+    // The mix is set here: the effects well above the music. They get a gentle saturation
+    // first: their peaks come down, so they can sit louder. The rattle's knocks are the
+    // sharpest, so they get the most.
+    Saturate(buf, name == "Dice" ? 4.0 : 2.2);
+    return Level(buf, 1, false);
+}
+
+std::vector<int16_t> MasterRender(const std::string& name, std::vector<float> render, int channels,
+                                  float seconds, bool loop) {
+    if (channels <= 0) return {};
+    const size_t frames = static_cast<size_t>(std::lround(seconds * kSampleRate));
+    if (loop)
+        FoldLoop(render, channels, frames);
+    else
+        CutWithFade(render, channels, frames);
+    const bool music = name == kMusicClip;
+    // Rendered instruments keep their dynamics; an effect's bell strikes are tamed a little
+    // so that it sounds as loud as the synthesised ones.
+    if (!music) Saturate(render, kRenderedEffectSaturation);
+    return Level(render, channels, music);
+}
+
+bool ReadRawFloats(const std::string& path, std::vector<float>& out) {
+    out.clear();
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    uint8_t b[4];
+    while (std::fread(b, 1, 4, f) == 4) {
+        const uint32_t bits = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                              static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        out.push_back(std::isfinite(v) ? v : 0.0f);
+    }
+    const bool ok = std::ferror(f) == 0;
+    std::fclose(f);
+    return ok;
+}
+
+bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, int channels) {
     std::error_code ec;
     auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
@@ -149,10 +186,10 @@ bool WriteWav(const std::string& path, const std::vector<int16_t>& samples) {
     std::fwrite("WAVEfmt ", 1, 8, f);
     u32(16);
     u16(1);  // PCM
-    u16(1);  // mono
+    u16(static_cast<uint16_t>(channels));
     u32(kSampleRate);
-    u32(kSampleRate * 2);
-    u16(2);
+    u32(static_cast<uint32_t>(kSampleRate * 2 * channels));
+    u16(static_cast<uint16_t>(2 * channels));
     u16(16);
     std::fwrite("data", 1, 4, f);
     u32(data);

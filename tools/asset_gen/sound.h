@@ -1,5 +1,7 @@
 #pragma once
-// The game's sounds, synthesised: mono 16-bit samples at 44.1 kHz of exactly the length asked.
+// The game's sounds as 16-bit samples at 44.1 kHz of exactly the length asked: the short
+// effects synthesised here in mono, the music and the other scored clips rendered from their
+// scores in stereo and mastered here.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,8 +17,17 @@ constexpr float kMusicPeakDb = -6.0f;
 constexpr float kEffectRmsDb = -12.0f;
 constexpr float kEffectPeakDb = -2.0f;
 
-// Empty for a name it does not know.
+// The music sits at the music's level; every other clip is an effect.
+constexpr const char* kMusicClip = "DiceBgm";
+
+// Empty for a name it does not know; scored clips are not synthesised.
 std::vector<int16_t> SynthesiseClip(const std::string& name, float seconds);
-bool WriteWav(const std::string& path, const std::vector<int16_t>& samples);
+// A rendered score (interleaved, `channels` per frame) made into the clip `name`: looped or
+// cut to `seconds`, then levelled like every other clip.
+std::vector<int16_t> MasterRender(const std::string& name, std::vector<float> render, int channels,
+                                  float seconds, bool loop);
+bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, int channels);
+// Raw little-endian 32-bit floats, as the synthesiser writes them; false when unreadable.
+bool ReadRawFloats(const std::string& path, std::vector<float>& out);
 
 }  // namespace artgen
