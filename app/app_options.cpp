@@ -94,9 +94,15 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode, std
     auto* autoplay =
         cli.add_option("--autoplay", o.autoplay, "Play this many rolls headless and report")
             ->check(WholeNumber(0));
+    cli.add_option("--player", o.player,
+                   "Autoplay player model: casual, regular or spender (docs/economy.md)")
+        ->needs(autoplay);
     cli.add_option("--policy", o.policy,
                    "Autoplay choices: fill=0.9,ifill=0.9,watch=0.5,confirm=1,buy=1,signin=1,"
-                   "session=40,away=3600,unlock=0 (any subset)")
+                   "session=40,away=3600,unlock=0 (any subset; over the --player's)")
+        ->needs(autoplay);
+    cli.add_option("--jobs", o.jobs, "Autoplay runs at a time (default: the CPUs it may use)")
+        ->check(WholeNumber(1))
         ->needs(autoplay);
     cli.add_flag("--json", o.json, "Print the autoplay report as JSON")->needs(autoplay);
     cli.add_option("--runs", o.runs, "Autoplay this many seeds (from --seed on), one per core")
@@ -109,6 +115,8 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode, std
         ->needs(autoplay);
     // Only --runs passes this to the processes it starts.
     cli.add_option("--series-run", o.seriesRun)->group("")->check(WholeNumber(1));
+    cli.add_option("--series-seeds", o.seriesSeeds)->group("");
+    cli.add_option("--series-variant", o.seriesVariant)->group("");
     auto* screenshot =
         cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window after --frames")
             ->excludes(headlessFlag);
@@ -152,6 +160,19 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode, std
                          "listed)")
         ->add_option("FILE", configPath, "The tuning table")
         ->required();
+    // `sweep` takes the edits; the autoplay options around them are the game's.
+    auto* sweep = cli.add_subcommand(
+        "sweep", "Autoplay every variant of the tuning table on the same seeds (docs/economy.md)");
+    sweep->fallthrough();
+    std::vector<std::string> edits;
+    sweep
+        ->add_option("EDIT", edits,
+                     "PATH=V1,V2,...: a field of the table (such as "
+                     "ExtraBonusConfigs[*].maxCashBonus, [*] every row) and its values")
+        ->required();
+    sweep->add_flag("--zip", o.zip,
+                    "Pair the value lists (first with first...) instead of "
+                    "crossing them");
     // Set last: subcommands made before it would inherit it.
     cli.footer("Run `pawnroll COMMAND --help` for a command's own options.");
 
@@ -170,6 +191,8 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode, std
             refused =
                 "--clock needs --headless, --drive or --autoplay: the window game keeps "
                 "the real time";
+        if (sweep->parsed() && o.autoplay < 0)
+            refused = "`pawnroll sweep` needs --autoplay N, the rolls of every run";
         if (!refused.empty()) throw CLI::ValidationError(refused);
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) {  // --help, --version
@@ -185,6 +208,7 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode, std
     if (config->got_subcommand("show")) o.configArgs = std::vector<std::string>{"show"};
     if (config->got_subcommand("check"))
         o.configArgs = std::vector<std::string>{"check", configPath};
+    if (sweep->parsed()) o.sweep = edits;
     if (headless) o.backend = "headless";
     if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &o.windowWidth, &o.windowHeight);
     o.seedGiven = seed->count() > 0;

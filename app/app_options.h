@@ -18,12 +18,19 @@ struct AppOptions {
     std::vector<std::string> sets;  // KEY=VALUE
     std::vector<std::string> uris;  // deep links
     int autoplay = -1;
-    std::string policy;      // the autoplay player's choices, key=value,...
-    bool json = false;       // the autoplay report as JSON
-    int runs = 1;            // autoplay runs, one seed each, spread over the cores
-    std::string configFile;  // the tuning table from this JSON file instead of the built-in one
-    std::string series;      // autoplay: one CSV row per played day per run
-    int seriesRun = 1;       // the run number written in the series (set for --runs' children)
+    std::string player;         // a named player model: casual, regular, spender
+    std::string policy;         // the autoplay player's choices, key=value,... (over the player's)
+    bool json = false;          // the autoplay report as JSON
+    int runs = 1;               // autoplay runs, one seed each, spread over the cores
+    std::string configFile;     // the tuning table from this JSON file instead of the built-in one
+    std::string series;         // autoplay: one CSV row per played day per run
+    int seriesRun = 1;          // the run number written in the series (set for --runs' children)
+    std::string seriesSeeds;    // "FIRST-LAST": the seed range of the series (set for children)
+    std::string seriesVariant;  // the sweep's variant written in the series (set for children)
+    int jobs = 0;               // runs at a time; 0: one per CPU this process may use
+    // `pawnroll sweep EDIT... [--zip]`: table edits PATH=V1,V2,... played as variants.
+    std::optional<std::vector<std::string>> sweep;
+    bool zip = false;  // the sweep's value lists are paired, not crossed
     std::string screenshot;
     int frames = -1;
     int windowWidth = 540, windowHeight = 960;

@@ -1,6 +1,7 @@
 #include "app/autoplay.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <ostream>
 #include <sstream>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "app/autoplay_series.h"
@@ -24,11 +26,16 @@
 #include "app/driver.h"
 #include "app/driver/hooks.h"
 #include "app/game_runner.h"
+#include "app/sweep_grid.h"
+#include "content/config_table.h"
+#include "content/settings_defaults.h"
 #include "core/game_manager.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "platform/bounded_file.h"
 #include "platform/clock.h"
 #include "platform/date_time.h"
+#include "platform/settings.h"
 
 namespace app {
 namespace {
@@ -69,6 +76,14 @@ class Progress {
     Clock::time_point last_{};
 };
 
+// The CPUs this process may run on (its affinity mask), at least 1.
+int UsableCpus() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 std::string TempFolder(const std::string& what) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / ("pawnroll-" + what + "-XXXXXX")).string();
@@ -96,39 +111,66 @@ std::string RunLine(const Json& r) {
     return line;
 }
 
-// --runs K: K seeds in child processes, as many at a time as there are cores.
-int RunMany(const AppOptions& options, const std::string& exe, std::ostream* series,
-            std::ostream& out, std::ostream& err) {
-    const int runs = options.runs;
-    const uint64_t seed = options.seedGiven ? options.seed : 1;
-    const bool keep = !options.dataDir.empty();
+// One child process: a seed of a table (a sweep's variant, or the one table of --runs).
+struct Task {
+    uint64_t seed = 1;
+    int run = 1;             // the run's number in the series
+    std::string configFile;  // "" for the built-in table
+    std::string variant;     // a sweep's edits
+    int status = -1;         // the child's exit status
+    Json report;             // its report; null when it printed none
+};
+
+// The options every child of `options` is given, but for the seed, the table and the files.
+std::vector<std::string> ChildOptions(const AppOptions& options) {
+    std::vector<std::string> args;
+    if (!options.player.empty()) args.insert(args.end(), {"--player", options.player});
+    if (!options.policy.empty()) args.insert(args.end(), {"--policy", options.policy});
+    if (!options.clock.empty()) args.insert(args.end(), {"--clock", options.clock});
+    for (const std::string& s : options.sets)
+        args.insert(args.end(), {"--set", s});
+    return args;
+}
+
+// Runs every task in a child process, `jobs` at a time; their series rows go to `series`
+// in the order of the tasks. The number of runs that failed.
+int RunTasks(const AppOptions& options, const std::string& exe, std::vector<Task>& tasks, int jobs,
+             std::ostream* series, std::ostream& err) {
+    const int count = int(tasks.size());
+    const bool keep = !options.dataDir.empty() && !options.sweep;
     const std::filesystem::path base = keep ? options.dataDir : TempFolder("runs");
     if (base.empty()) {
         err << "pawnroll: autoplay: no temporary folder for the runs\n";
-        return 1;
+        return count;
     }
     std::error_code ec;
     std::filesystem::create_directories(base, ec);
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const int jobs = std::min<int>(runs, int(cores));
+    std::string seeds;
+    if (!tasks.empty())
+        seeds = std::to_string(tasks.front().seed) + "-" + std::to_string(tasks.back().seed);
+    if (!options.seriesSeeds.empty()) seeds = options.seriesSeeds;
+    for (const Task& t : tasks)
+        if (t.seed < tasks.front().seed || t.seed > tasks.back().seed) seeds.clear();
 
     std::map<pid_t, int> running;
-    std::vector<int> status(size_t(runs), -1);
     int next = 0, done = 0;
     Progress progress(err);
     auto start = [&](int i) {
+        Task& task = tasks[size_t(i)];
         const std::string dir = (base / ("run-" + std::to_string(i))).string();
         std::vector<std::string> args = {exe,          "--headless",
                                          "--autoplay", std::to_string(options.autoplay),
-                                         "--seed",     std::to_string(seed + uint64_t(i)),
+                                         "--seed",     std::to_string(task.seed),
                                          "--json",     "--data-dir",
                                          dir};
-        if (!options.policy.empty()) args.insert(args.end(), {"--policy", options.policy});
-        if (!options.clock.empty()) args.insert(args.end(), {"--clock", options.clock});
-        if (!options.configFile.empty()) args.insert(args.end(), {"--config", options.configFile});
-        if (!options.series.empty())
-            args.insert(args.end(),
-                        {"--series", dir + ".csv", "--series-run", std::to_string(i + 1)});
+        for (std::string& a : ChildOptions(options))
+            args.push_back(std::move(a));
+        if (!task.configFile.empty()) args.insert(args.end(), {"--config", task.configFile});
+        if (series) {
+            args.insert(args.end(), {"--series", dir + ".csv", "--series-run",
+                                     std::to_string(task.run), "--series-seeds", seeds});
+            if (!task.variant.empty()) args.insert(args.end(), {"--series-variant", task.variant});
+        }
         const std::string outPath = dir + ".json", errPath = dir + ".err";
         const pid_t pid = fork();
         if (pid == 0) {
@@ -144,14 +186,14 @@ int RunMany(const AppOptions& options, const std::string& exe, std::ostream* ser
             _exit(127);
         }
         if (pid < 0) {
-            status[size_t(i)] = 127;
+            task.status = 127;
             ++done;
             return;
         }
         running[pid] = i;
     };
-    while (done < runs) {
-        while (next < runs && int(running.size()) < jobs)
+    while (done < count) {
+        while (next < count && int(running.size()) < jobs)
             start(next++);
         if (running.empty()) continue;
         int ws = 0;
@@ -159,20 +201,20 @@ int RunMany(const AppOptions& options, const std::string& exe, std::ostream* ser
         if (pid < 0) break;
         auto it = running.find(pid);
         if (it == running.end()) continue;
-        status[size_t(it->second)] = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
+        tasks[size_t(it->second)].status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
         running.erase(it);
         ++done;
-        progress.Show("autoplay: " + std::to_string(done) + "/" + std::to_string(runs) +
+        progress.Show("autoplay: " + std::to_string(done) + "/" + std::to_string(count) +
                       " runs done");
     }
 
     progress.Done();
-    std::vector<Json> reports;
     int failed = 0;
-    for (int i = 0; i < runs; ++i) {
+    for (int i = 0; i < count; ++i) {
+        Task& task = tasks[size_t(i)];
         const std::filesystem::path dir = base / ("run-" + std::to_string(i));
         if (series) {
-            // Each run's rows after its header, in the order of the seeds.
+            // Each run's rows after its header, in the order of the tasks.
             const std::string rows = ReadAll(dir.string() + ".csv");
             const size_t eol = rows.find('\n');
             if (eol != std::string::npos) *series << rows.substr(eol + 1);
@@ -183,30 +225,57 @@ int RunMany(const AppOptions& options, const std::string& exe, std::ostream* ser
         } catch (const std::exception&) {
             r = nullptr;
         }
-        if (status[size_t(i)] != 0 || !r.is_object()) {
+        if (task.status != 0 || !r.is_object()) {
             ++failed;
             std::string why = ReadAll(dir.string() + ".err");
             if (r.is_object() && r.contains("error")) why = r["error"].get<std::string>();
-            err << "pawnroll: autoplay: the run with seed " << seed + uint64_t(i)
-                << " failed (exit " << status[size_t(i)] << "): " << why << "\n";
+            err << "pawnroll: autoplay: the run with seed " << task.seed
+                << (task.variant.empty() ? "" : " of " + task.variant) << " failed (exit "
+                << task.status << "): " << why << "\n";
         }
-        if (r.is_object()) reports.push_back(r);
+        if (r.is_object()) task.report = std::move(r);
     }
     if (!keep) std::filesystem::remove_all(base, ec);
     if (series && !(*series << std::flush)) {
         err << "pawnroll: autoplay: the series " << options.series << " could not be written\n";
         ++failed;
     }
+    return failed;
+}
 
+std::vector<Json> Reports(const std::vector<Task>& tasks) {
+    std::vector<Json> reports;
+    for (const Task& t : tasks)
+        if (t.report.is_object()) reports.push_back(t.report);
+    return reports;
+}
+
+// --runs K: K seeds in child processes, as many at a time as there are CPUs to use.
+int RunMany(const AppOptions& options, const std::string& exe, std::ostream* series,
+            std::ostream& out, std::ostream& err) {
+    const uint64_t seed = options.seedGiven ? options.seed : 1;
+    std::vector<Task> tasks(size_t(options.runs));
+    for (int i = 0; i < options.runs; ++i) {
+        tasks[size_t(i)].seed = seed + uint64_t(i);
+        tasks[size_t(i)].run = i + 1;
+        tasks[size_t(i)].configFile = options.configFile;
+    }
+    const int jobs = std::min(options.runs, options.jobs > 0 ? options.jobs : UsableCpus());
+    const int failed = RunTasks(options, exe, tasks, jobs, series, err);
+    const std::vector<Json> reports = Reports(tasks);
     const Json spread = reports.empty() ? Json::object() : AutoplayReport::Spread(reports);
     if (options.json) {
         out << Json{{"runs", reports}, {"spread", spread}}.dump(2) << "\n";
     } else {
-        out << "autoplay: " << runs << " runs of " << options.autoplay << " rolls, seeds " << seed
-            << " to " << seed + uint64_t(runs) - 1 << ", " << jobs << " at a time\n";
+        out << "autoplay: " << options.runs << " runs of " << options.autoplay << " rolls, seeds "
+            << seed << " to " << seed + uint64_t(options.runs) - 1 << ", " << jobs
+            << " at a time\n";
         for (const Json& r : reports)
             out << RunLine(r);
-        if (!reports.empty()) AutoplayReport::WriteSpreadText(spread, reports.size(), out);
+        if (!reports.empty()) {
+            AutoplayReport::WriteHeadline(reports, out);
+            AutoplayReport::WriteSpreadText(spread, reports.size(), out);
+        }
     }
     return failed ? 1 : 0;
 }
@@ -234,6 +303,7 @@ std::string PlayAutoplay(const AutoplayRun& run, AutoplayReport& report) {
         o.clock = now.ToText();
         o.seed = run.seed * 1000003ULL + uint64_t(session);
         o.seedGiven = true;
+        o.sets = run.sets;
         eng::Resources::Clear();
         auto runner = std::make_unique<GameRunner>(o);
         if (run.config) runner->SetConfig(run.config);
@@ -289,25 +359,224 @@ std::string PlayAutoplay(const AutoplayRun& run, AutoplayReport& report) {
     return error;
 }
 
-int RunAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err) {
+std::optional<AutoplayPolicy> AutoplayPolicyOf(const AppOptions& options, std::ostream& err) {
+    AutoplayPolicy base;
+    if (!options.player.empty()) {
+        auto player = AutoplayPolicy::Player(options.player);
+        if (!player) {
+            err << "pawnroll: --player: unknown player \"" << options.player
+                << "\" (known: " << AutoplayPolicy::PlayerNames() << ")\n";
+            return std::nullopt;
+        }
+        base = *player;
+    }
     std::string error;
-    auto policy = AutoplayPolicy::Parse(options.policy, &error);
+    auto policy = AutoplayPolicy::Parse(options.policy, base, &error);
     if (!policy) {
         err << "pawnroll: --" << error << "\n";
+        return std::nullopt;
+    }
+    // Every --set is checked before anything is played; the settings the headless game
+    // leaves to the autoplay player become its fill rates.
+    plat::Settings settings(DefaultSettings());
+    for (const std::string& s : options.sets) {
+        if (!settings.ApplyOverride(s, &error)) {
+            err << "pawnroll: --set: " << error << "\n";
+            return std::nullopt;
+        }
+        const std::string key = s.substr(0, s.find('='));
+        for (const auto& [setting, policyKey, rate] :
+             {std::tuple{"ad_rewarded_fill_rate", "fill", &policy->fill},
+              std::tuple{"ad_interstitial_fill_rate", "ifill", &policy->ifill}}) {
+            if (key != setting) continue;
+            if (AutoplayPolicy::Gives(options.policy, policyKey)) {
+                err << "pawnroll: --set " << setting << " and --policy " << policyKey
+                    << "= name the same rate: give one of them\n";
+                return std::nullopt;
+            }
+            *rate = settings.GetDouble(setting);
+        }
+    }
+    return policy;
+}
+
+namespace {
+
+SeriesProvenance ProvenanceOf(const AppOptions& options, const AutoplayPolicy& policy,
+                              const std::string& configFile) {
+    SeriesProvenance p;
+    if (!options.player.empty()) p.player = options.player;
+    if (!options.policy.empty()) p.player += "+policy";
+    p.policy = policy.ToText();
+    p.rolls = options.autoplay;
+    p.seedFirst = options.seedGiven ? options.seed : 1;
+    p.seedLast = p.seedFirst + uint64_t(std::max(1, options.runs)) - 1;
+    unsigned long long first = 0, last = 0;
+    char extra = 0;
+    if (std::sscanf(options.seriesSeeds.c_str(), "%llu-%llu%c", &first, &last, &extra) == 2) {
+        p.seedFirst = first;
+        p.seedLast = last;
+    }
+    p.table = TableName(configFile);
+    p.tableHash = TableHash(configFile);
+    p.variant = options.seriesVariant;
+    return p;
+}
+
+// Opens the series file and writes its header; false (and why on `err`) when it cannot.
+bool OpenSeries(const AppOptions& options, std::ofstream& file, std::ostream& err) {
+    file.open(options.series, std::ios::binary | std::ios::trunc);
+    if (!file) {
+        err << "pawnroll: autoplay: cannot write the series " << options.series << "\n";
+        return false;
+    }
+    file << AutoplaySeries::Header() << "\n";
+    return true;
+}
+
+// The median and how many of the runs reached a day figure, as "12.3 (14/16)".
+std::string ReachedCell(const std::vector<Json>& reports, size_t tier) {
+    std::vector<double> days;
+    for (const Json& r : reports) {
+        const Json& at = tier < r["tiers"].size() ? r["tiers"][tier] : r["target"];
+        if (at["reachedAtDay"].get<double>() >= 0) days.push_back(at["reachedAtDay"].get<double>());
+    }
+    char cell[64];
+    std::sort(days.begin(), days.end());
+    if (days.empty()) {
+        std::snprintf(cell, sizeof cell, "- (0/%zu)", reports.size());
+    } else {
+        const size_t n = days.size();
+        const double median = n % 2 ? days[n / 2] : (days[n / 2 - 1] + days[n / 2]) / 2;
+        std::snprintf(cell, sizeof cell, "%.1f (%zu/%zu)", median, n, reports.size());
+    }
+    return cell;
+}
+
+// `pawnroll sweep EDIT... --autoplay N --runs K`: every variant of the table on the same seeds.
+int RunSweep(const AppOptions& options, std::ostream& out, std::ostream& err) {
+    std::string error;
+    auto edits = ParseSweepEdits(*options.sweep, &error);
+    auto variants = edits ? SweepVariants(*edits, options.zip, &error) : std::nullopt;
+    if (!variants) {
+        err << "pawnroll: " << error << "\n";
         return 2;
     }
+    std::string baseText(content::ConfigTableJson());
+    if (!options.configFile.empty()) {
+        auto text = plat::ReadRegularFile(options.configFile, 64 << 20, &error);
+        if (!text) {
+            err << "pawnroll: " << options.configFile << ": " << error << "\n";
+            return 2;
+        }
+        baseText = *text;
+    }
+    const AutoplayReport::Json base = AutoplayReport::Json::parse(baseText, nullptr, false);
+    const std::string folder = TempFolder("sweep");
+    if (folder.empty()) {
+        err << "pawnroll: sweep: no temporary folder for the tables\n";
+        return 1;
+    }
+    std::error_code ec;
+    // Each variant's table is made and checked before anything is played.
+    std::vector<std::string> files;
+    for (size_t i = 0; i < variants->size() && error.empty(); ++i) {
+        AutoplayReport::Json table = base;
+        for (const auto& [path, value] : (*variants)[i].edits)
+            if (!ApplySweepEdit(table, path, value, &error)) break;
+        if (!error.empty()) break;
+        const std::string file = folder + "/variant-" + std::to_string(i + 1) + ".json";
+        std::ofstream(file) << table.dump(1) << "\n";
+        std::ostringstream loaderSays;
+        if (!LoadTable(file, loaderSays)) error = (*variants)[i].Label() + ": " + loaderSays.str();
+        files.push_back(file);
+    }
+    if (!error.empty()) {
+        err << "pawnroll: sweep: " << error << (error.back() == '\n' ? "" : "\n");
+        std::filesystem::remove_all(folder, ec);
+        return 2;
+    }
+    std::ofstream seriesFile;
+    if (!options.series.empty() && !OpenSeries(options, seriesFile, err)) {
+        std::filesystem::remove_all(folder, ec);
+        return 1;
+    }
+    const uint64_t seed = options.seedGiven ? options.seed : 1;
+    std::vector<Task> tasks;
+    for (size_t v = 0; v < variants->size(); ++v)
+        for (int i = 0; i < options.runs; ++i) {
+            Task t;
+            t.seed = seed + uint64_t(i);
+            t.run = i + 1;
+            t.configFile = files[v];
+            t.variant = (*variants)[v].Label();
+            tasks.push_back(t);
+        }
+    const int jobs = std::min(int(tasks.size()), options.jobs > 0 ? options.jobs : UsableCpus());
+    const auto started = Clock::now();
+    const int failed = RunTasks(options, "/proc/self/exe", tasks, jobs,
+                                options.series.empty() ? nullptr : &seriesFile, err);
+    const double wall = Since(started);
+    std::filesystem::remove_all(folder, ec);
+
+    Json all = Json::array();
+    out << std::fixed;
+    if (!options.json)
+        out << "sweep: " << variants->size() << " variants x " << options.runs << " seeds (" << seed
+            << " to " << seed + uint64_t(options.runs) - 1 << ") of " << options.autoplay
+            << " rolls, player " << (options.player.empty() ? "default" : options.player) << ", "
+            << jobs << " at a time\n"
+            << "  days to each tier: median (runs that reached it/runs), elapsed since the first "
+               "start\n";
+    long rolls = 0;
+    for (size_t v = 0; v < variants->size(); ++v) {
+        std::vector<Json> reports;
+        for (const Task& t : tasks)
+            if (t.variant == (*variants)[v].Label() && t.report.is_object()) {
+                reports.push_back(t.report);
+                rolls += t.report["rolls"].get<long>();
+            }
+        if (options.json) {
+            all.push_back(
+                {{"variant", (*variants)[v].Label()},
+                 {"runs", reports},
+                 {"spread", reports.empty() ? Json::object() : AutoplayReport::Spread(reports)}});
+            continue;
+        }
+        out << "  " << (*variants)[v].Label() << "\n   ";
+        if (reports.empty()) {
+            out << " no run finished\n";
+            continue;
+        }
+        const size_t tiers = reports.front()["tiers"].size();
+        for (size_t t = 1; t <= tiers; ++t)
+            out << "  " << (t == tiers ? "target " : "tier " + std::to_string(t) + " ")
+                << ReachedCell(reports, t);
+        out << "\n";
+    }
+    if (options.json) {
+        out << Json{{"variants", all}}.dump(2) << "\n";
+    } else {
+        char line[160];
+        std::snprintf(line, sizeof line, "  %ld rolls in %.1f s wall: %.0f rolls/s, %.0f per job\n",
+                      rolls, wall, wall > 0 ? double(rolls) / wall : 0,
+                      wall > 0 ? double(rolls) / wall / jobs : 0);
+        out << line;
+    }
+    return failed ? 1 : 0;
+}
+
+}  // namespace
+
+int RunAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err) {
+    std::optional<AutoplayPolicy> policy = AutoplayPolicyOf(options, err);
+    if (!policy) return 2;
+    if (options.sweep) return RunSweep(options, out, err);
     // A refused table plays nothing; with --runs it is checked once, here.
     std::shared_ptr<Config> config = LoadTable(options.configFile, err);
     if (!config) return 2;
     std::ofstream seriesFile;
-    if (!options.series.empty()) {
-        seriesFile.open(options.series, std::ios::binary | std::ios::trunc);
-        if (!seriesFile) {
-            err << "pawnroll: autoplay: cannot write the series " << options.series << "\n";
-            return 1;
-        }
-        seriesFile << AutoplaySeries::Header() << "\n";
-    }
+    if (!options.series.empty() && !OpenSeries(options, seriesFile, err)) return 1;
     std::ostream* series = options.series.empty() ? nullptr : &seriesFile;
     if (options.runs > 1) return RunMany(options, "/proc/self/exe", series, out, err);
 
@@ -319,6 +588,7 @@ int RunAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err)
     run.policy = *policy;
     run.dataDir = options.dataDir;
     run.clock = options.clock;
+    run.sets = options.sets;
     Progress progress(err);
     run.onProgress = [&](const AutoplayReport& r) {
         progress.Show("autoplay: " + std::to_string(r.rolls) + "/" + std::to_string(run.rolls) +
@@ -327,15 +597,16 @@ int RunAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err)
     AutoplayReport report;
     std::optional<AutoplaySeries> days;
     if (series) {
-        days.emplace(options.seriesRun, run.seed, TableName(options.configFile));
+        days.emplace(options.seriesRun, run.seed,
+                     ProvenanceOf(options, *policy, options.configFile));
         run.series = &*days;
     }
-    error = PlayAutoplay(run, report);
+    std::string error = PlayAutoplay(run, report);
     progress.Done();
     if (days) *series << days->Rows() << std::flush;
     if (series && !*series) {
-        err << "pawnroll: autoplay: the series " << options.series << " could not be written\n";
-        if (error.empty()) error = "the series could not be written";
+        // Said once, as the run's own error.
+        if (error.empty()) error = "the series " + options.series + " could not be written";
     }
     if (options.json) {
         Json j = report.ToJson();

@@ -7,7 +7,9 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/app_options.h"
 #include "app/autoplay_policy.h"
@@ -28,6 +30,7 @@ struct AutoplayRun {
     std::string dataDir;               // the player's folder; it is continued when it holds a save
     std::string clock;                 // the local time of the first start
     std::shared_ptr<Config> config;    // the tuning table; null: the game's own choice
+    std::vector<std::string> sets;     // settings overrides, KEY=VALUE, for every session
     AutoplaySeries* series = nullptr;  // sampled whenever the board is free
     // Called at every session start with the new runner and its player (after loading).
     std::function<void(GameRunner&, Autoplayer&)> onSession;
@@ -38,6 +41,11 @@ struct AutoplayRun {
 // Plays the run; an error text when a session could not start or the game got stuck (the
 // report then holds what was played until then).
 std::string PlayAutoplay(const AutoplayRun& run, AutoplayReport& report);
+
+// The policy of --player and --policy, with the ad fill settings of --set as its fill rates
+// (where --policy does not give them: both is refused); every --set is checked. Nothing, and
+// the message on `err`, when they are refused.
+std::optional<AutoplayPolicy> AutoplayPolicyOf(const AppOptions& options, std::ostream& err);
 
 // The command: prints the report (or the spread of --runs) on `out`; returns the exit code.
 int RunAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err);

@@ -40,8 +40,57 @@ std::string AutoplayPolicy::ToText() const {
     return s.str();
 }
 
-std::optional<AutoplayPolicy> AutoplayPolicy::Parse(const std::string& text, std::string* error) {
+std::optional<AutoplayPolicy> AutoplayPolicy::Player(const std::string& name) {
     AutoplayPolicy p;
+    if (name == "casual") {
+        // Three short visits a day (morning, lunch, evening), half the videos, never buys energy.
+        p.watch = 0.3;
+        p.buy = 0;
+        p.signin = 0.8;
+        p.session = 15;
+        p.away = 28800;
+    } else if (name == "regular") {
+        // Four visits a day that use up the natural energy (96 rolls), every other video.
+        p.watch = 0.5;
+        p.buy = 0;
+        p.session = 24;
+        p.away = 21600;
+    } else if (name == "spender") {
+        // Long sessions every two hours, every video watched, energy bought whenever it runs out.
+        p.watch = 1;
+        p.buy = 1;
+        p.session = 60;
+        p.away = 7200;
+    } else {
+        return std::nullopt;
+    }
+    return p;
+}
+
+const char* AutoplayPolicy::PlayerNames() {
+    return "casual, regular, spender";
+}
+
+bool AutoplayPolicy::Gives(const std::string& text, const std::string& key) {
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t comma = text.find(',', at);
+        if (comma == std::string::npos) comma = text.size();
+        const std::string part = text.substr(at, comma - at);
+        if (part.substr(0, part.find('=')) == key) return true;
+        at = comma + 1;
+    }
+    return false;
+}
+
+std::optional<AutoplayPolicy> AutoplayPolicy::Parse(const std::string& text, std::string* error) {
+    return Parse(text, AutoplayPolicy{}, error);
+}
+
+std::optional<AutoplayPolicy> AutoplayPolicy::Parse(const std::string& text,
+                                                    const AutoplayPolicy& base,
+                                                    std::string* error) {
+    AutoplayPolicy p = base;
     size_t at = 0;
     while (at < text.size()) {
         size_t comma = text.find(',', at);

@@ -27,9 +27,18 @@ struct AutoplayPolicy {
 
     // The policy in the syntax Parse reads, every key given.
     std::string ToText() const;
+    // A named player model's policy (casual, regular, spender), or nothing for another name.
+    static std::optional<AutoplayPolicy> Player(const std::string& name);
+    // The names Player knows, comma-separated.
+    static const char* PlayerNames();
     // Keys not given keep their defaults. Nothing, with `error` naming the fault, on an
     // unknown key, a value that is not a number or one out of its range.
     static std::optional<AutoplayPolicy> Parse(const std::string& text, std::string* error);
+    // The same, with keys not given taken from `base` (a player model).
+    static std::optional<AutoplayPolicy> Parse(const std::string& text, const AutoplayPolicy& base,
+                                               std::string* error);
+    // Whether `text` gives `key` (for a setting that names the same thing).
+    static bool Gives(const std::string& text, const std::string& key);
 };
 
 }  // namespace app

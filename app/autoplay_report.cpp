@@ -25,7 +25,18 @@ std::string Money(long long cash) {
     return s.str();
 }
 
-// Every number of `j` under a dotted path ("gold.perRoll", "tiers.0.rolls").
+bool IsReachedAt(const std::string& path) {
+    return path.ends_with(".reachedAtRoll") || path.ends_with(".reachedAtDay");
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Every number of `j` under a dotted path ("gold.perRoll", "tiers.0.rolls"); a reachedAt
+// figure of -1 (not reached) is named in `order` but holds no value.
 void Flatten(const Json& j, const std::string& path, std::map<std::string, double>& out,
              std::vector<std::string>& order) {
     if (j.is_object()) {
@@ -35,8 +46,8 @@ void Flatten(const Json& j, const std::string& path, std::map<std::string, doubl
         for (size_t i = 0; i < j.size(); ++i)
             Flatten(j[i], path + "." + std::to_string(i), out, order);
     } else if (j.is_number() && path != "seed" && !path.ends_with(".tier")) {
-        if (!out.count(path)) order.push_back(path);
-        out[path] = j.get<double>();
+        if (std::find(order.begin(), order.end(), path) == order.end()) order.push_back(path);
+        if (!(IsReachedAt(path) && j.get<double>() < 0)) out[path] = j.get<double>();
     }
 }
 
@@ -84,6 +95,24 @@ Json AutoplayReport::ToJson() const {
                 {"videosClosedEarly", videosClosedEarly},
                 {"interstitialsShown", interstitialsShown},
                 {"interstitialsFailed", interstitialsFailed}};
+    Json gold = Json::object(), cash = Json::object(), placed = Json::object();
+    for (size_t i = 0; i < kSources; ++i) {
+        gold[kSourceNames[i]] = goldBySource[i];
+        cash[kSourceNames[i]] = cashBySource[i];
+    }
+    j["sources"] = {{"gold", gold}, {"cash", cash}};
+    for (size_t i = 0; i < kPlacements; ++i)
+        placed[kPlacementNames[i]] = videosByPlacement[i];
+    j["videosByPlacement"] = placed;
+    Json pays = Json::array();
+    for (size_t k = 0; k < kLandingKinds; ++k)
+        pays.push_back({{"kind", kLandingNames[k]},
+                        {"landings", Landings(k)},
+                        {"gold", goldByLanding[k]},
+                        {"cash", cashByLanding[k]},
+                        {"goldPerLanding", Per(goldByLanding[k], Landings(k))},
+                        {"cashPerLanding", Per(cashByLanding[k], Landings(k))}});
+    j["landingPays"] = pays;
     j["errors"] = errors;
     j["firstErrors"] = firstErrors;
     j["frames"] = frames;
@@ -91,6 +120,11 @@ Json AutoplayReport::ToJson() const {
     j["rollsPerSecond"] = RollsPerSecond();
     j["peakKb"] = peakKb;
     return j;
+}
+
+long AutoplayReport::Landings(size_t kind) const {
+    const long counts[kLandingKinds] = {landPlain, landGold, landCash, landJackpot, laps};
+    return kind < kLandingKinds ? counts[kind] : 0;
 }
 
 void AutoplayReport::WriteText(std::ostream& out) const {
@@ -162,12 +196,22 @@ Json AutoplayReport::Spread(const std::vector<Json>& runs) {
         for (double x : v)
             sum += x;
         const size_t n = v.size();
-        const double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-        spread[key] = {{"min", v.front()},
-                       {"median", median},
-                       {"mean", sum / double(n)},
-                       {"max", v.back()},
-                       {"runs", n}};
+        Json s = Json::object();
+        if (n == 0) {
+            s = {{"min", nullptr}, {"median", nullptr}, {"mean", nullptr}, {"max", nullptr}};
+        } else {
+            s = {{"min", v.front()},
+                 {"median", Median(v)},
+                 {"mean", sum / double(n)},
+                 {"max", v.back()}};
+        }
+        if (IsReachedAt(key)) {
+            s["reached"] = n;
+            s["runs"] = runs.size();
+        } else {
+            s["runs"] = n;
+        }
+        spread[key] = s;
     }
     return spread;
 }
@@ -182,10 +226,89 @@ void AutoplayReport::WriteSpreadText(const Json& spread, size_t runs, std::ostre
     o << line;
     for (auto it = spread.begin(); it != spread.end(); ++it) {
         const Json& s = it.value();
-        if (s["min"].get<double>() == 0 && s["max"].get<double>() == 0) continue;
-        std::snprintf(line, sizeof line, "  %-28s %12.4g %12.4g %12.4g %12.4g\n", it.key().c_str(),
+        std::string reached;
+        if (s.contains("reached"))
+            reached = "  reached " + std::to_string(s["reached"].get<size_t>()) + " of " +
+                      std::to_string(s["runs"].get<size_t>());
+        if (s["min"].is_null()) {
+            std::snprintf(line, sizeof line, "  %-28s %12s %12s %12s %12s", it.key().c_str(), "-",
+                          "-", "-", "-");
+            o << line << reached << "\n";
+            continue;
+        }
+        if (s["min"].get<double>() == 0 && s["max"].get<double>() == 0 && reached.empty()) continue;
+        std::snprintf(line, sizeof line, "  %-28s %12.4g %12.4g %12.4g %12.4g", it.key().c_str(),
                       s["min"].get<double>(), s["median"].get<double>(), s["mean"].get<double>(),
                       s["max"].get<double>());
+        o << line << reached << "\n";
+    }
+    out << o.str();
+}
+
+void AutoplayReport::WriteHeadline(const std::vector<Json>& runs, std::ostream& out) {
+    std::ostringstream o;
+    char line[200];
+    const size_t n = runs.size();
+    auto range = [&](const char* what, const std::vector<double>& v, size_t of) {
+        if (v.empty()) {
+            std::snprintf(line, sizeof line, "  %-22s %3zu/%-3zu %8s %17s\n", what, v.size(), of,
+                          "-", "-");
+        } else {
+            const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+            std::snprintf(line, sizeof line, "  %-22s %3zu/%-3zu %8.1f %8.1f - %.1f\n", what,
+                          v.size(), of, Median(v), *lo, *hi);
+        }
+        o << line;
+    };
+    o << "headline (days: elapsed since the first start; of those runs that reached it):\n";
+    std::snprintf(line, sizeof line, "  %-22s %7s %8s %17s\n", "days to", "reached", "median",
+                  "range");
+    o << line;
+    size_t tiers = 0;
+    for (const Json& r : runs)
+        tiers = std::max(tiers, r["tiers"].size());
+    for (size_t t = 1; t <= tiers; ++t) {
+        std::vector<double> days;
+        const bool target = t == tiers;
+        for (const Json& r : runs) {
+            const Json& at =
+                target ? r["target"] : (t < r["tiers"].size() ? r["tiers"][t] : Json());
+            if (at.is_object() && at["reachedAtDay"].get<double>() >= 0)
+                days.push_back(at["reachedAtDay"].get<double>());
+        }
+        const std::string what =
+            target ? "cash target " + Money(kCashTarget) : "tier " + std::to_string(t);
+        range(what.c_str(), days, n);
+    }
+    std::vector<double> videos, energy;
+    for (const Json& r : runs) {
+        const double days = std::max(1.0, r["daysPlayed"].get<double>());
+        videos.push_back(r["ads"]["videosShown"].get<double>() / days);
+        energy.push_back(r["energy"]["bought"].get<double>() / days);
+    }
+    std::snprintf(line, sizeof line, "  %-30s %8s %17s\n", "per day (a run's days, at least 1)",
+                  "median", "range");
+    o << line;
+    for (const auto& [what, v] : {std::pair{"videos shown", &videos}, {"energy bought", &energy}}) {
+        const auto [lo, hi] = std::minmax_element(v->begin(), v->end());
+        std::snprintf(line, sizeof line, "  %-30s %8.1f %8.1f - %.1f\n", what, Median(*v), *lo,
+                      *hi);
+        o << line;
+    }
+    // Which landing kind pays most per roll that ends there, over all the runs together.
+    o << "  pays per landing (all runs)   landings   gold/landing   cash/landing\n";
+    for (size_t k = 0; k < kLandingKinds; ++k) {
+        double landings = 0, gold = 0, cash = 0;
+        for (const Json& r : runs) {
+            if (!r.contains("landingPays") || k >= r["landingPays"].size()) continue;
+            const Json& p = r["landingPays"][k];
+            landings += p["landings"].get<double>();
+            gold += p["gold"].get<double>();
+            cash += p["cash"].get<double>();
+        }
+        std::snprintf(line, sizeof line, "  %-28s %10.0f %14.1f %14.4f\n", kLandingNames[k],
+                      landings, landings > 0 ? gold / landings : 0,
+                      landings > 0 ? cash / landings / 100 : 0);
         o << line;
     }
     out << o.str();

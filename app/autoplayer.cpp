@@ -71,8 +71,8 @@ Autoplayer::Autoplayer(GameRunner& runner, Driver& driver, const AutoplayPolicy&
       report_(report) {
     GameManager* gm = GameManager::Instance;
     const PlayerInfo& record = gm->Player();
-    gold_ = record.gold;
-    cash_ = record.cash;
+    gold_ = seenGold_ = record.gold;
+    cash_ = seenCash_ = record.cash;
     wasteAtStart_ = record.totalWasteEnergy;
     signinDay_ = record.nextsigninDay;
     tier_ = gm->GetConfigIndex();
@@ -151,6 +151,11 @@ void Autoplayer::Observe() {
             showing_.videoTried = showing_.videoFailed = false;
         }
     }
+    if (record.gold != seenGold_ || record.cash != seenCash_) {
+        Attribute(int64_t(record.gold) - seenGold_, int64_t(record.cash) - seenCash_);
+        seenGold_ = record.gold;
+        seenCash_ = record.cash;
+    }
     if (record.nextsigninDay != signinDay_) {
         report_.signins += std::max(0, record.nextsigninDay - signinDay_);
         signinDay_ = record.nextsigninDay;
@@ -163,6 +168,61 @@ void Autoplayer::Observe() {
         if (log_.size() < kLogKept) log_.push_back(std::move(line));
     }
     if (hook_) hook_();
+}
+
+void Autoplayer::Attribute(long long gold, long long cash) {
+    using R = AutoplayReport;
+    const RewardType type = showing_.type;
+    const bool gift = type == RewardType::ExtraBonusGold || type == RewardType::ExtraBonusCash;
+    const bool signin = type == RewardType::SigninGold || type == RewardType::SigninCash;
+    R::Source source = R::kOther;
+    if (gift)
+        source = report_.rolls == 0 ? R::kWelcome : lastLap_ ? R::kLapBonus : R::kGiftBox;
+    else if (signin)
+        source = R::kSignin;
+    else if (type == RewardType::Gold || type == RewardType::Cash)
+        source = lastKind_ == 1 && !lastLap_ ? R::kSlot : R::kTile;  // a jackpot tile's slot
+    if (gold < 0 || cash < 0) source = R::kOther;  // nothing of the game's spends here
+    auto book = [&](std::array<long long, R::kSources>& by, long long amount) {
+        if (amount == 0) return;
+        long long extra = 0;
+        // What the slider's multiplier paid over the drawn amount.
+        if ((source == R::kTile || source == R::kSlot) && amount > showing_.num)
+            extra = amount - std::max<long long>(0, showing_.num);
+        by[source] += amount - extra;
+        by[R::kMultiplier] += extra;
+    };
+    book(report_.goldBySource, gold);
+    book(report_.cashBySource, cash);
+    // Money a landing paid: its tile, its slot, its gift box or lap bonus, its multiplier.
+    if (source == R::kSignin || source == R::kWelcome || source == R::kOther || lastKind_ < 0)
+        return;
+    static constexpr size_t kByKind[] = {0, 3, 2, 1};  // plain, jackpot, cash, gold tiles
+    const size_t kind = lastLap_ ? 4 : lastKind_ < 4 ? kByKind[lastKind_] : 0;
+    report_.goldByLanding[kind] += gold;
+    report_.cashByLanding[kind] += cash;
+}
+
+AutoplayReport::Placement Autoplayer::PlacementInFront() const {
+    using R = AutoplayReport;
+    const std::optional<PanelType> top = Top();
+    if (top == PanelType::BuyEnergy) return R::kForEnergy;
+    if (top == PanelType::Signin) return R::kForSignin;
+    if (top == PanelType::Jackpot) return R::kForSlot;
+    if (top != PanelType::Reward) return R::kForOther;
+    switch (showing_.type) {
+        case RewardType::Gold:
+        case RewardType::Cash:
+            return R::kForMultiplier;
+        case RewardType::ExtraBonusGold:
+        case RewardType::ExtraBonusCash:
+            return R::kForGiftBox;
+        case RewardType::SigninGold:
+        case RewardType::SigninCash:
+            return R::kForSignin;
+        default:
+            return R::kForOther;
+    }
 }
 
 void Autoplayer::ReadEvents() {
@@ -202,6 +262,7 @@ bool Autoplayer::HandleAds() {
     if (auto kind = network->Showing()) {
         if (*kind == plat::AdKind::Rewarded) {
             ++report_.videosShown;
+            ++report_.videosByPlacement[PlacementInFront()];
             videoShown_ = true;
             play("opened");
             if (Chance(policy_.confirm)) {
@@ -442,6 +503,7 @@ void Autoplayer::ActOnBoard() {
         showing_.panel = front;
         showing_.depth = pm->PanelStack.size();
         showing_.type = GameManager::Instance->nextRewardType;
+        showing_.num = GameManager::Instance->nextRewardNum;
         showing_.energyBefore = GameManager::Instance->Player().energy;
         if (*top == PanelType::Reward && (showing_.type == RewardType::ExtraBonusGold ||
                                           showing_.type == RewardType::ExtraBonusCash))

@@ -76,6 +76,7 @@ class Autoplayer {
         bool videoTried = false;
         bool videoFailed = false;
         int32_t energyBefore = 0;
+        int32_t num = 0;  // the amount the panel was opened with
     };
 
     void Frame();
@@ -89,6 +90,9 @@ class Autoplayer {
     void ActSignin();
     void ActOnBoard();
     void StartRoll();
+    // Books a change of the balances to where it came from.
+    void Attribute(long long gold, long long cash);
+    AutoplayReport::Placement PlacementInFront() const;
     // Notes the first roll and day at which the player's cash reached its tier and the target.
     void MarkReached();
 
@@ -132,6 +136,7 @@ class Autoplayer {
     size_t eventsSeen_ = 0;
     int tier_ = 0;
     int32_t gold_ = 0, cash_ = 0;
+    int32_t seenGold_ = 0, seenCash_ = 0;  // the balances the last Observe saw
     int32_t wasteAtStart_ = 0;
     std::vector<std::string> log_;
 };

@@ -1,12 +1,15 @@
 #include "app/config_command.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "content/config_file.h"
 #include "content/config_table.h"
 #include "core/config.h"
+#include "platform/bounded_file.h"
 
 namespace app {
 namespace {
@@ -36,6 +39,24 @@ std::shared_ptr<Config> LoadTable(const std::string& path, std::ostream& err) {
 
 std::string TableName(const std::string& path) {
     return path.empty() ? "built-in" : std::filesystem::path(path).filename().string();
+}
+
+std::string TableHash(const std::string& path) {
+    constexpr size_t kMaxTableBytes = 64 << 20;
+    std::string why;
+    std::optional<std::string> text = path.empty()
+                                          ? std::optional<std::string>(content::ConfigTableJson())
+                                          : plat::ReadRegularFile(path, kMaxTableBytes, &why);
+    if (!text) return {};
+    // Sorted keys and no spacing: the same table gives the same hash however it is written.
+    const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+    const std::string canonical = j.is_discarded() ? *text : j.dump();
+    uint64_t h = 1469598103934665603ULL;  // FNV-1a
+    for (unsigned char c : canonical)
+        h = (h ^ c) * 1099511628211ULL;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return hex;
 }
 
 int RunConfigCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

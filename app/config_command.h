@@ -20,5 +20,8 @@ std::shared_ptr<Config> LoadTable(const std::string& path, std::ostream& err);
 
 // How a series and its report name the table: the file's name, or "built-in".
 std::string TableName(const std::string& path);
+// A short hash of the table's JSON as the loader reads it (spacing and key order aside): the
+// built-in table's for an empty path, "" when the file cannot be read.
+std::string TableHash(const std::string& path);
 
 }  // namespace app

@@ -39,6 +39,11 @@ int RunHeadlessDemo(const AppOptions& options, std::ostream& out, std::ostream& 
     run.rolls = kDemoRolls;
     run.seed = options.seedGiven ? options.seed : 1;
     run.clock = options.clock;
+    // The demo's player and settings come from the same options as autoplay's; none is ignored.
+    std::optional<AutoplayPolicy> policy = AutoplayPolicyOf(options, err);
+    if (!policy) return 2;
+    run.policy = *policy;
+    run.sets = options.sets;
     if (!options.configFile.empty()) {
         run.config = LoadTable(options.configFile, err);
         if (!run.config) return 2;

@@ -9,6 +9,7 @@
 
 #include "app/autoplay.h"
 #include "app/autoplay_series.h"
+#include "app/config_command.h"
 #include "content/config_table.h"
 #include "core/config.h"
 #include "core/save_file.h"
@@ -22,10 +23,12 @@ using app::AutoplayReport;
 
 // Runs the pawnroll binary; its standard output (with its standard error unless told not to),
 // and its exit status in `status`.
-std::string RunPawnroll(const std::string& args, int& status, bool withErrors = true) {
+// `prefix` runs it under another command (taskset).
+std::string RunPawnroll(const std::string& args, int& status, bool withErrors = true,
+                        const std::string& prefix = "") {
     std::string out;
     const std::string errors = withErrors ? " 2>&1" : " 2>/dev/null";
-    FILE* p = popen((std::string(PAWNROLL_EXE) + " " + args + errors).c_str(), "r");
+    FILE* p = popen((prefix + std::string(PAWNROLL_EXE) + " " + args + errors).c_str(), "r");
     if (!p) return out;
     char buf[4096];
     for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;)
@@ -53,10 +56,12 @@ std::vector<std::map<std::string, std::string>> ReadSeries(const std::string& cs
     std::string line;
     std::vector<std::string> header;
     while (std::getline(in, line)) {
-        std::vector<std::string> fields;
-        std::istringstream f(line);
-        for (std::string field; std::getline(f, field, ',');)
-            fields.push_back(field);
+        std::vector<std::string> fields(1);  // an empty last field is a field too
+        for (char c : line)
+            if (c == ',')
+                fields.emplace_back();
+            else
+                fields.back() += c;
         if (header.empty()) {
             header = fields;
             continue;
@@ -212,6 +217,49 @@ TEST_F(Autoplay, TheCommandLinePrintsTheReportAndTheSpreadOfSeveralRuns) {
     EXPECT_EQ(first["landings"], alone["landings"]);
 }
 
+// Named players, --set in autoplay and the demo (applied or refused, never ignored), and
+// --runs sized by the CPUs the process may use.
+TEST_F(Autoplay, PlayersAndSettingsOnTheCommandLine) {
+    int status = -1;
+    struct Case {
+        std::string args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--headless --autoplay 3 --player whale", 2, "unknown player \"whale\""},
+        {"--headless --autoplay 3 --set no_such_setting=1", 2, "no_such_setting"},
+        {"--headless --set no_such_setting=1", 2, "no_such_setting"},
+        {"--headless --autoplay 3 --set ad_rewarded_fill_rate=2", 2, "between 0 and 1"},
+        {"--headless --autoplay 3 --set ad_rewarded_fill_rate=0.5 --policy fill=0.5", 2,
+         "give one of them"},
+    };
+    for (const Case& c : cases) {
+        const std::string out = RunPawnroll(c.args, status);
+        EXPECT_EQ(status, c.status) << c.args << "\n" << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << c.args << "\n" << out;
+    }
+    // A player model is its documented policy; --policy keys go over it.
+    std::string out =
+        RunPawnroll("--headless --autoplay 4 --json --player regular --policy watch=1", status);
+    ASSERT_EQ(status, 0) << out;
+    auto regular = AutoplayPolicy::Player("regular");
+    regular->watch = 1;
+    EXPECT_EQ(Json::parse(out)["policy"], regular->ToText());
+    // No video is ever ready: the setting is the fill rate the player meets.
+    out = RunPawnroll(
+        "--headless --autoplay 40 --json --policy watch=1,buy=0 --set ad_rewarded_fill_rate=0",
+        status);
+    ASSERT_EQ(status, 0) << out;
+    const Json played = Json::parse(out);
+    EXPECT_EQ(played["ads"]["videosShown"], 0);
+    EXPECT_GT(played["ads"]["videosFailed"].get<long>(), 0);
+    // One CPU allowed: one run at a time.
+    out = RunPawnroll("--headless --autoplay 2 --runs 2", status, true, "taskset -c 0 ");
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("seeds 1 to 2, 1 at a time"), std::string::npos) << out;
+}
+
 // Four sessions a day: the run's days, each row that day's share, add up to the report.
 TEST_F(Autoplay, TheSeriesHasOneRowPerPlayedDayAndAddsUpToTheReport) {
     app::AutoplayRun run;
@@ -220,7 +268,9 @@ TEST_F(Autoplay, TheSeriesHasOneRowPerPlayedDayAndAddsUpToTheReport) {
     std::string err;
     run.policy = *AutoplayPolicy::Parse("session=12,away=21600,buy=0,watch=0.7", &err);
     run.dataDir = dir.string();
-    app::AutoplaySeries series(3, run.seed, "test table");
+    app::SeriesProvenance made;
+    made.table = "test table";
+    app::AutoplaySeries series(3, run.seed, made);
     run.series = &series;
     AutoplayReport r;
     ASSERT_EQ(app::PlayAutoplay(run, r), "");
@@ -260,6 +310,58 @@ TEST_F(Autoplay, TheSeriesHasOneRowPerPlayedDayAndAddsUpToTheReport) {
     EXPECT_EQ(Num(rows.back(), "gold"), r.finalGold);
     EXPECT_EQ(Num(rows.back(), "cash"), r.finalCash);
     EXPECT_EQ(Num(rows.back(), "tier"), r.tierReached);
+
+    // Money by source adds up to what was earned, day by day and in the report; so do the
+    // videos by placement, and the landings' pay with the sign-ins and the welcome gift.
+    long long gold = 0, cash = 0, videos = 0;
+    for (const auto& row : rows) {
+        for (const char* source : AutoplayReport::kSourceNames) {
+            gold += Num(row, ("gold_" + std::string(source)).c_str());
+            cash += Num(row, ("cash_" + std::string(source)).c_str());
+        }
+        for (const char* placement : AutoplayReport::kPlacementNames)
+            videos += Num(row, ("videos_" + std::string(placement)).c_str());
+    }
+    EXPECT_EQ(gold, r.goldEarned);
+    EXPECT_EQ(cash, r.cashEarned);
+    EXPECT_EQ(videos, r.videosShown);
+    EXPECT_EQ(r.goldBySource[AutoplayReport::kOther] + r.cashBySource[AutoplayReport::kOther], 0);
+    EXPECT_GT(r.goldBySource[AutoplayReport::kTile], 0);
+    EXPECT_GT(r.goldBySource[AutoplayReport::kSlot], 0);
+    EXPECT_GT(r.goldBySource[AutoplayReport::kMultiplier], 0);
+    long long landed =
+        r.goldBySource[AutoplayReport::kSignin] + r.goldBySource[AutoplayReport::kWelcome];
+    for (long long g : r.goldByLanding)
+        landed += g;
+    EXPECT_EQ(landed, r.goldEarned);
+}
+
+// Several runs' summary: a tier some runs never reached is "reached k of N" with the figures
+// of those that did, never a -1 counted as a day.
+TEST_F(Autoplay, TheSpreadCountsOnlyTheRunsThatReachedATier) {
+    auto run = [](double tier1, double target) {
+        Json r;
+        r["rolls"] = 10;
+        r["tiers"] = Json::array(
+            {{{"tier", 0}, {"reachedAtDay", 0.0}}, {{"tier", 1}, {"reachedAtDay", tier1}}});
+        r["target"] = {{"reachedAtDay", target}};
+        return r;
+    };
+    const Json spread = AutoplayReport::Spread({run(-1, -1), run(4, -1), run(6, -1)});
+    const Json& tier1 = spread["tiers.1.reachedAtDay"];
+    EXPECT_EQ(tier1["reached"], 2);
+    EXPECT_EQ(tier1["runs"], 3);
+    EXPECT_EQ(tier1["min"], 4.0);
+    EXPECT_EQ(tier1["median"], 5.0);
+    EXPECT_EQ(tier1["mean"], 5.0);
+    const Json& target = spread["target.reachedAtDay"];
+    EXPECT_EQ(target["reached"], 0);
+    EXPECT_TRUE(target["median"].is_null());
+    std::ostringstream text;
+    AutoplayReport::WriteSpreadText(spread, 3, text);
+    EXPECT_NE(text.str().find("reached 2 of 3"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("reached 0 of 3"), std::string::npos) << text.str();
+    EXPECT_EQ(text.str().find("-1"), std::string::npos) << text.str();
 }
 
 // --config, the series file and `config show|check` on the command line.
@@ -348,6 +450,78 @@ TEST_F(Autoplay, TablesFromAFileAndTheSeriesOnTheCommandLine) {
     EXPECT_EQ(order, "12");
     EXPECT_EQ(rolls["1"], 30);
     EXPECT_EQ(rolls["2"], 30);
+    // Every row says how the series was made.
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.at("player"), "default+policy");
+        EXPECT_EQ(row.at("policy"),
+                  "fill=0.9;ifill=0.9;watch=0.5;confirm=1;buy=1;signin=1;session=10;away=43200;"
+                  "unlock=0");
+        EXPECT_EQ(Num(row, "run_rolls"), 30);
+        EXPECT_EQ(Num(row, "seed_first"), 8);
+        EXPECT_EQ(Num(row, "seed_last"), 9);
+        EXPECT_EQ(row.at("version"), app::AutoplaySeries::Version());
+        EXPECT_EQ(row.at("table_hash"), app::TableHash(d + "rich.json"));
+    }
+    // The hash is the table's, however it is spaced; another table has another.
+    WriteText(dir / "rich-spaced.json", rich.dump(4));
+    EXPECT_EQ(app::TableHash(d + "rich-spaced.json"), app::TableHash(d + "rich.json"));
+    EXPECT_NE(app::TableHash(d + "rich.json"), app::TableHash(""));
+}
+
+// A sweep: table edits crossed or paired, every variant on the same seeds, one series with a
+// variant column; a grid or a table that cannot be played is refused before any run.
+TEST_F(Autoplay, ASweepPlaysEveryVariantOnTheSameSeeds) {
+    const std::string d = dir.string() + "/";
+    struct Refused {
+        std::string grid;
+        const char* says;
+    };
+    const Refused refused[] = {
+        {"ExtraBonusConfigs[*].maxCashBonus", "is not PATH=VALUE"},
+        {"ExtraBonusConfigs[*].maxCashBonus=1,x", "\"x\" is not a value"},
+        {"ExtraBonusConfigs[*].maxCashBonusX=1", "the table has no field maxCashBonusX"},
+        {"ExtraBonusConfigs[9].maxCashBonus=1", "[9] is not a row of the list (it has 5 rows"},
+        {"ExtraBonusConfigs[*].maxCashBonus=1.5", "is not of the field's type"},
+        {"ExtraBonusConfigs[3].maxGoldBonus=10", "10 is below minGoldBonus 50"},
+        {"Range[1]=1,2 Range[2]=3 --zip", "--zip needs lists of one length"},
+    };
+    int status = -1;
+    for (const Refused& r : refused) {
+        const std::string out =
+            RunPawnroll("sweep " + r.grid + " --autoplay 5 --series " + d + "no.csv", status);
+        EXPECT_EQ(status, 2) << r.grid << "\n" << out;
+        EXPECT_NE(out.find(r.says), std::string::npos) << r.grid << "\n" << out;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "no.csv"));
+
+    std::string out = RunPawnroll(
+        "sweep 'SpecialPropsConfigs[*].minGoldReward=50,20000' "
+        "'SpecialPropsConfigs[*].maxGoldReward=150,30000' --zip --autoplay 20 --runs 2 --seed 4 "
+        "--player regular --series " +
+            d + "sweep.csv",
+        status);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("sweep: 2 variants x 2 seeds (4 to 5) of 20 rolls, player regular"),
+              std::string::npos)
+        << out;
+    const auto rows = ReadSeries(ReadText(dir / "sweep.csv"));
+    std::map<std::string, std::map<std::string, long>> gold;  // variant -> seed -> last gold
+    std::map<std::string, std::string> hashes;
+    for (const auto& row : rows) {
+        gold[row.at("variant")][row.at("seed")] = Num(row, "gold");
+        hashes[row.at("variant")] = row.at("table_hash");
+        EXPECT_EQ(row.at("player"), "regular");
+    }
+    const std::string low =
+        "SpecialPropsConfigs[*].minGoldReward=50;SpecialPropsConfigs[*].maxGoldReward=150";
+    const std::string high =
+        "SpecialPropsConfigs[*].minGoldReward=20000;SpecialPropsConfigs[*].maxGoldReward=30000";
+    ASSERT_EQ(gold.size(), 2u) << ReadText(dir / "sweep.csv");
+    for (const char* seed : {"4", "5"}) {
+        ASSERT_TRUE(gold[low].count(seed) && gold[high].count(seed)) << seed;
+        EXPECT_GT(gold[high][seed], gold[low][seed]) << seed;
+    }
+    EXPECT_NE(hashes[low], hashes[high]);
 }
 
 // Reports of a few hundred rolls recorded before the physics and the tap checks were made
