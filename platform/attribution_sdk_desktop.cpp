@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "platform/clock.h"
 #include "platform/disk_worker.h"
@@ -20,6 +21,8 @@ namespace {
 using nlohmann::json;
 constexpr double kFirstRetrySeconds = 1;
 constexpr double kMaxRetrySeconds = 300;
+constexpr double kFirstDiskRetrySeconds = 0.5;
+constexpr double kMaxDiskRetrySeconds = 30;
 // The answer's body means nothing to us; a few KB of it is plenty for a log line.
 constexpr size_t kCollectorBodyCap = 4096;
 constexpr const char* kEventLog = "events.jsonl";
@@ -70,18 +73,77 @@ AttributionSdkDesktop::AttributionSdkDesktop(AttributionDesktopOptions options)
     disk_->Post([this, now] {
         if (options_.onDiskJob) options_.onDiskJob();
         std::vector<std::string> warnings;
-        auto store = std::make_unique<EventStore>();
-        std::vector<QueuedEvent> events;
-        if (store->Open(QueuePath(), now, &warnings)) {
-            store->MigrateLegacy(LegacyQueuePath(), now, &warnings);
-            events = store->LoadAll(&warnings);
-            store_ = std::move(store);
+        std::vector<QueuedEvent> events = OpenStore(now, &warnings);
+        {
+            // Loaded even when the queue must wait: this run's events go out meanwhile.
+            std::lock_guard<std::mutex> lock(mutex_);
+            inbox_.loaded = std::move(events);
         }
-        std::lock_guard<std::mutex> lock(mutex_);
-        inbox_.loaded = std::move(events);
-        for (auto& w : warnings)
-            inbox_.warnings.push_back(std::move(w));
+        Report(std::move(warnings), false);
     });
+}
+
+std::vector<QueuedEvent> AttributionSdkDesktop::OpenStore(DateTime now,
+                                                          std::vector<std::string>* warnings) {
+    auto store = std::make_unique<EventStore>();
+    std::vector<std::string> said;
+    const EventStore::OpenResult r = store->Open(QueuePath(), now, options_.queueBusyMs, &said);
+    // A retry that finds the queue still busy says nothing new.
+    if (!(storeLater_ && r == EventStore::OpenResult::Later))
+        for (auto& w : said)
+            warnings->push_back(std::move(w));
+    storeLater_ = r == EventStore::OpenResult::Later;
+    if (storeLater_) troubleWarned_ = true;
+    if (r != EventStore::OpenResult::Open) return {};
+    store->MigrateLegacy(LegacyQueuePath(), now, warnings);
+    std::vector<QueuedEvent> events = store->LoadAll(warnings);
+    store_ = std::move(store);
+    return events;
+}
+
+void AttributionSdkDesktop::Trouble(const std::string& what, const std::string& error,
+                                    std::vector<std::string>* warnings) {
+    if (troubleWarned_) return;
+    troubleWarned_ = true;
+    warnings->push_back("cannot " + what + " in the delivery queue " + QueuePath().string() +
+                        " now (" + error + "); it waits in memory and is tried again");
+}
+
+void AttributionSdkDesktop::Settle(DateTime now, std::vector<std::string>* warnings) {
+    if (storeLater_) {
+        std::vector<QueuedEvent> events = OpenStore(now, warnings);
+        if (store_) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            inbox_.loaded = std::move(events);
+        }
+    }
+    if (!store_) return;
+    std::string error;
+    while (!unstored_.empty()) {
+        if (!store_->Add(unstored_.front(), &error))
+            return Trouble("store event " + unstored_.front().eventId, error, warnings);
+        unstored_.pop_front();
+    }
+    while (!unremoved_.empty()) {
+        if (!store_->Remove(unremoved_.back(), &error))
+            return Trouble("remove event " + unremoved_.back(), error, warnings);
+        unremoved_.pop_back();
+    }
+    if (troubleWarned_) {
+        troubleWarned_ = false;
+        warnings->push_back("the delivery queue " + QueuePath().string() +
+                            " is written again; nothing waits in memory");
+    }
+}
+
+void AttributionSdkDesktop::Report(std::vector<std::string> warnings, bool retried) {
+    const bool pending = storeLater_ || !unstored_.empty() || !unremoved_.empty();
+    std::lock_guard<std::mutex> lock(mutex_);
+    inbox_.reported = true;
+    inbox_.diskPending = pending;
+    inbox_.retried = inbox_.retried || retried;
+    for (auto& w : warnings)
+        inbox_.warnings.push_back(std::move(w));
 }
 
 AttributionSdkDesktop::~AttributionSdkDesktop() {
@@ -89,7 +151,18 @@ AttributionSdkDesktop::~AttributionSdkDesktop() {
     if (inFlight_ && options_.http) options_.http->Cancel(*inFlight_);
     if (dropped_)
         Warn(std::to_string(dropped_) + " events were dropped from the full delivery queue");
-    disk_->Post([this] { store_.reset(); });
+    // One last try at what waits for the database, so that it is there for the next run.
+    DateTime now = options_.clock ? options_.clock->Now() : LocalClockReal().Now();
+    disk_->Post([this, now] {
+        std::vector<std::string> warnings;
+        if (storeLater_ || !unstored_.empty() || !unremoved_.empty()) Settle(now, &warnings);
+        if (!unstored_.empty())
+            warnings.push_back(std::to_string(unstored_.size()) +
+                               " events could not be queued for the next run; they stay in " +
+                               EventLogPath().filename().string());
+        store_.reset();
+        Report(std::move(warnings), false);
+    });
     disk_.reset();
     TakeInbox();
 }
@@ -145,12 +218,16 @@ void AttributionSdkDesktop::TrackEvent(const AttributionEvent& event) {
             warnings.push_back("cannot write the event log " + EventLogPath().string() + ": " +
                                error);
         }
-        if (deliver && store_ && !store_->Add(e, &error))
-            warnings.push_back("cannot queue event " + e.eventId + ": " + error);
-        if (warnings.empty()) return;
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (auto& w : warnings)
-            inbox_.warnings.push_back(std::move(w));
+        if (deliver) {
+            // Behind what already waits, so that the database keeps the order.
+            if (!store_ || !unstored_.empty()) {
+                if (store_ || storeLater_) unstored_.push_back(e);
+            } else if (!store_->Add(e, &error)) {
+                unstored_.push_back(e);
+                Trouble("store event " + e.eventId, error, &warnings);
+            }
+        }
+        Report(std::move(warnings), false);
     });
     if (!deliver) return;
     queuedBytes_ += e.line.size();
@@ -177,10 +254,17 @@ void AttributionSdkDesktop::Forget(size_t index) {
     queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(index));
     disk_->Post([this, id] {
         if (options_.onDiskJob) options_.onDiskJob();
+        std::vector<std::string> warnings;
+        auto waiting = std::find_if(unstored_.begin(), unstored_.end(),
+                                    [&](const QueuedEvent& e) { return e.eventId == id; });
         std::string error;
-        if (!store_ || store_->Remove(id, &error)) return;
-        std::lock_guard<std::mutex> lock(mutex_);
-        inbox_.warnings.push_back("cannot remove event " + id + " from the queue: " + error);
+        if (waiting != unstored_.end()) {
+            unstored_.erase(waiting);  // never stored: nothing to remove
+        } else if (store_ && (!unremoved_.empty() || !store_->Remove(id, &error))) {
+            unremoved_.push_back(id);
+            if (!error.empty()) Trouble("remove event " + id, error, &warnings);
+        }
+        Report(std::move(warnings), false);
     });
 }
 
@@ -192,10 +276,21 @@ void AttributionSdkDesktop::TakeInbox() {
     }
     for (const auto& w : in.warnings)
         Warn(w);
+    if (in.reported) {
+        if (in.diskPending && !diskPending_) diskRetryAt_ = Now() + diskBackoff_;
+        if (!in.diskPending) diskBackoff_ = kFirstDiskRetrySeconds;
+        diskPending_ = in.diskPending;
+    }
+    if (in.retried) retryPosted_ = false;
     if (!in.loaded) return;
-    // What was queued before this run is older than anything tracked since.
+    // What was queued before this run is older than anything tracked since. A queue opened
+    // late holds nothing tracked since, but ids are checked all the same.
+    std::set<std::string> have;
+    for (const Queued& q : queue_)
+        have.insert(q.eventId);
     std::deque<Queued> merged;
     for (QueuedEvent& e : *in.loaded) {
+        if (have.count(e.eventId)) continue;
         queuedBytes_ += e.line.size();
         merged.push_back(Queued{std::move(e.eventId), std::move(e.line)});
     }
@@ -211,8 +306,23 @@ void AttributionSdkDesktop::Flush() {
     TakeInbox();
 }
 
+void AttributionSdkDesktop::RetryDiskWhenDue() {
+    if (!diskPending_ || retryPosted_ || Now() < diskRetryAt_) return;
+    retryPosted_ = true;
+    diskBackoff_ = std::min(diskBackoff_ * 2, kMaxDiskRetrySeconds);
+    diskRetryAt_ = Now() + diskBackoff_;
+    DateTime now = options_.clock ? options_.clock->Now() : LocalClockReal().Now();
+    disk_->Post([this, now] {
+        if (options_.onDiskJob) options_.onDiskJob();
+        std::vector<std::string> warnings;
+        Settle(now, &warnings);
+        Report(std::move(warnings), true);
+    });
+}
+
 void AttributionSdkDesktop::Poll() {
     TakeInbox();
+    RetryDiskWhenDue();
     if (attributionDue_) {
         attributionDue_ = false;
         if (config_->attributionChanged) config_->attributionChanged(Attribution{options_.network});

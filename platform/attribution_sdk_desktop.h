@@ -5,6 +5,8 @@
 // there as JSON, oldest first, one at a time, from a queue kept in the SQLite database
 // events.db. Any 2xx answer delivers it; 400, 413 and 422 drop it (the collector calls that
 // event bad); every other answer or failure keeps it and waits 1 s, doubling to 5 min.
+// A queue that is busy or on a full disk is never given up: what cannot be stored or removed
+// yet waits in memory and is written when the database allows.
 // All file work runs on a thread of its own. The attribution answer is the network named by
 // the settings, one frame after Start.
 #include <cstddef>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "platform/attribution_sdk.h"
+#include "platform/date_time.h"
 #include "platform/event_store.h"
 #include "platform/http_client.h"
 
@@ -40,6 +43,10 @@ struct AttributionDesktopOptions {
     double connectTimeoutSeconds = 10;
     double totalTimeoutSeconds = 30;
     std::function<void()> onDiskJob;  // tests: runs on the disk thread before each job
+    // How long one write waits for another connection's lock on events.db; while the queue
+    // is busy, full or not writable, its events wait in memory and it is tried again after
+    // 0.5 s, doubling to 30 s.
+    int queueBusyMs = 2000;
 };
 
 class AttributionSdkDesktop final : public AttributionSdk {
@@ -71,6 +78,9 @@ class AttributionSdkDesktop final : public AttributionSdk {
     struct Inbox {
         std::optional<std::vector<QueuedEvent>> loaded;
         std::vector<std::string> warnings;
+        bool diskPending = false;  // something waits for the database to allow it
+        bool retried = false;      // a retry job has run
+        bool reported = false;     // a job has run since the last take
     };
 
     void Warn(const std::string& message) const;
@@ -80,6 +90,13 @@ class AttributionSdkDesktop final : public AttributionSdk {
     void Forget(size_t index);
     void SendHead();
     void OnSent(const std::string& event_id, int status, const std::string& error);
+    void RetryDiskWhenDue();
+    // On the disk thread.
+    std::vector<QueuedEvent> OpenStore(DateTime now, std::vector<std::string>* warnings);
+    void Settle(DateTime now, std::vector<std::string>* warnings);
+    void Trouble(const std::string& what, const std::string& error,
+                 std::vector<std::string>* warnings);
+    void Report(std::vector<std::string> warnings, bool retried);
 
     AttributionDesktopOptions options_;
     std::optional<AttributionConfig> config_;
@@ -95,8 +112,17 @@ class AttributionSdkDesktop final : public AttributionSdk {
 
     std::mutex mutex_;
     Inbox inbox_;
+    bool diskPending_ = false;
+    bool retryPosted_ = false;
+    double diskRetryAt_ = 0;
+    double diskBackoff_ = 0.5;
+
     // Touched on the disk thread only.
     std::unique_ptr<EventStore> store_;
+    bool storeLater_ = false;             // the queue could not be opened yet
+    std::deque<QueuedEvent> unstored_;    // tracked, not yet in the database
+    std::vector<std::string> unremoved_;  // sent or dropped, still in the database
+    bool troubleWarned_ = false;
     bool logFailed_ = false;
     std::unique_ptr<DiskWorker> disk_;  // last: it stops first, while the rest still exists
 };

@@ -46,18 +46,40 @@ std::string Fnv1a(std::string_view bytes) {
     return out;
 }
 
-// Moves `path` aside, with its write-ahead log when it has one; says where to, or why it
-// could not.
-std::string KeepAside(const fs::path& path, DateTime now) {
+// Moves `path` aside, with its write-ahead log when it has one; *said tells where to, or
+// why it could not.
+bool KeepAside(const fs::path& path, DateTime now, std::string* said) {
     fs::path aside = AsideName(path, now);
-    if (std::rename(path.c_str(), aside.c_str()) != 0)
-        return "could not be kept aside (" + ErrnoText(errno) + ")";
+    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+        *said = "could not be kept aside (" + ErrnoText(errno) + ")";
+        return false;
+    }
     std::string wal = path.string() + "-wal";
     std::error_code ec;
     if (fs::symlink_status(wal, ec).type() != fs::file_type::not_found)
         fs::rename(wal, aside.string() + "-wal", ec);
     fs::remove(path.string() + "-shm", ec);
-    return "kept as " + aside.filename().string();
+    *said = "kept as " + aside.filename().string();
+    return true;
+}
+
+// Faults of the moment rather than of the file: another connection's lock, a full disk, a
+// folder or file not writable now, the system out of memory or files.
+bool Passing(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_READONLY:
+        case SQLITE_NOMEM:
+        case SQLITE_PERM:
+        case SQLITE_PROTOCOL:
+            return true;
+        default:
+            return false;
+    }
 }
 
 class Statement {
@@ -183,21 +205,26 @@ std::optional<std::string> EventStore::Meta(const std::string& key) {
     return s.Text(0);
 }
 
-bool EventStore::Init(std::string* why) {
-    sqlite3_busy_timeout(db_, 2000);
+bool EventStore::Init(int busy_ms, std::string* why, bool* passing) {
+    sqlite3_busy_timeout(db_, busy_ms);
+    // Each failed step says whether it was the file or the moment.
+    auto fail = [&](int rc, const std::string& text) {
+        *why = text;
+        *passing = Passing(rc);
+        return false;
+    };
+    auto sqlFail = [&](int rc) { return fail(rc, sqlite3_errmsg(db_)); };
     auto pragma_int = [this](const char* sql, int64_t* out) {
         Statement s(db_, sql);
-        if (s.Step() != SQLITE_ROW) return false;
-        *out = s.Int(0);
-        return true;
+        const int rc = s.Step();
+        if (rc == SQLITE_ROW) *out = s.Int(0);
+        return rc == SQLITE_ROW ? SQLITE_OK : rc;
     };
     int64_t app = 0, version = 0, objects = 0;
-    if (!pragma_int("PRAGMA application_id", &app) ||
-        !pragma_int("PRAGMA user_version", &version) ||
-        !pragma_int("SELECT count(*) FROM sqlite_master", &objects)) {
-        *why = sqlite3_errmsg(db_);
-        return false;
-    }
+    for (auto [sql, out] : {std::pair{"PRAGMA application_id", &app},
+                            {"PRAGMA user_version", &version},
+                            {"SELECT count(*) FROM sqlite_master", &objects}})
+        if (int rc = pragma_int(sql, out); rc != SQLITE_OK) return sqlFail(rc);
     if (app == 0 && objects == 0) {
         // New: small pages keep the write of one acknowledgement small.
         const std::string create =
@@ -208,42 +235,48 @@ bool EventStore::Init(std::string* why) {
             "PRAGMA application_id = " +
             std::to_string(kApplicationId) +
             ";PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";COMMIT;";
-        if (!Exec("PRAGMA page_size = 1024", why) || !Exec("PRAGMA journal_mode = WAL", why) ||
-            !Exec(create.c_str(), why))
+        for (const char* sql :
+             {"PRAGMA page_size = 1024", "PRAGMA journal_mode = WAL", create.c_str()}) {
+            if (Exec(sql, why)) continue;
+            *passing = Passing(sqlite3_errcode(db_));
+            Exec("ROLLBACK", nullptr);
             return false;
+        }
     } else if (app != kApplicationId) {
-        *why = "not an event queue of this game";
-        return false;
+        return fail(SQLITE_NOTADB, "not an event queue of this game");
     } else if (version != kSchemaVersion) {
-        *why = "an event queue of another version (" + std::to_string(version) + ")";
-        return false;
+        return fail(SQLITE_NOTADB,
+                    "an event queue of another version (" + std::to_string(version) + ")");
     }
     {
         Statement mode(db_, "PRAGMA journal_mode = WAL");
-        if (mode.Step() != SQLITE_ROW || mode.Text(0) != "wal") {
-            *why = "cannot use a write-ahead log";
-            return false;
-        }
+        const int rc = mode.Step();
+        if (rc != SQLITE_ROW) return sqlFail(rc);
+        if (mode.Text(0) != "wal") return fail(SQLITE_NOTADB, "cannot use a write-ahead log");
     }
-    if (!Exec("PRAGMA synchronous = NORMAL", why)) return false;
-    Statement check(db_, "PRAGMA quick_check");
-    if (check.Step() != SQLITE_ROW || check.Text(0) != "ok") {
-        *why = "damaged";
-        return false;
+    if (!Exec("PRAGMA synchronous = NORMAL", why)) return sqlFail(sqlite3_errcode(db_));
+    {
+        Statement check(db_, "PRAGMA quick_check");
+        const int rc = check.Step();
+        if (rc != SQLITE_ROW && Passing(rc)) return sqlFail(rc);
+        if (rc != SQLITE_ROW || check.Text(0) != "ok") return fail(SQLITE_CORRUPT, "damaged");
     }
     Statement shape(db_, "SELECT seq, event_id, line FROM events LIMIT 0");
     Statement meta(db_, "SELECT key, value FROM meta LIMIT 0");
     if (!shape.Ok() || !meta.Ok()) {
-        *why = "not an event queue of this game";
-        return false;
+        if (Passing(sqlite3_errcode(db_))) return sqlFail(sqlite3_errcode(db_));
+        return fail(SQLITE_NOTADB, "not an event queue of this game");
     }
     return true;
 }
 
-bool EventStore::Open(const fs::path& path, DateTime now, std::vector<std::string>* warnings) {
+EventStore::OpenResult EventStore::Open(const fs::path& path, DateTime now, int busy_ms,
+                                        std::vector<std::string>* warnings) {
     Close();
+    std::string kept;
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::string why;
+        bool passing = false;
         struct stat st {};
         if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
             why = "not a regular file";
@@ -252,25 +285,43 @@ bool EventStore::Open(const fs::path& path, DateTime now, std::vector<std::strin
             int fd =
                 ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
             if (fd < 0) {
-                warnings->push_back("cannot open the delivery queue " + path.string() + ": " +
-                                    ErrnoText(errno));
-                return false;
+                // A folder that is not writable or full now: the file, if any, stays.
+                warnings->push_back("cannot open the delivery queue " + path.string() + " (" +
+                                    ErrnoText(errno) +
+                                    "); events are kept in memory and it is tried again");
+                return OpenResult::Later;
             }
             ::fchmod(fd, 0600);
             ::close(fd);
             int rc = sqlite3_open_v2(path.c_str(), &db_,
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
-            if (rc == SQLITE_OK && Init(&why)) return true;
-            if (why.empty()) why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+            if (rc == SQLITE_OK && Init(busy_ms, &why, &passing)) return OpenResult::Open;
+            if (rc != SQLITE_OK) {
+                why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+                passing = Passing(rc);
+            }
             Close();
         }
-        if (attempt == 1) break;
-        std::string kept = KeepAside(path, now);
+        if (passing) {
+            warnings->push_back("the delivery queue " + path.string() + " cannot be used now (" +
+                                why + "); " + (kept.empty() ? "its" : "new") +
+                                " events are kept in memory and it is tried again");
+            return OpenResult::Later;
+        }
+        if (attempt == 1) {
+            warnings->push_back("no new delivery queue could be made at " + path.string() + " (" +
+                                why + "); events are kept in memory only");
+            return OpenResult::None;
+        }
+        if (!KeepAside(path, now, &kept)) {
+            warnings->push_back("the delivery queue " + path.string() + " cannot be used (" + why +
+                                ") and " + kept + "; events are kept in memory only");
+            return OpenResult::None;
+        }
         warnings->push_back("the delivery queue " + path.string() + " cannot be used (" + why +
                             "); " + kept + ", a new queue takes its place");
     }
-    warnings->push_back("no delivery queue could be made at " + path.string());
-    return false;
+    return OpenResult::None;
 }
 
 void EventStore::MigrateLegacy(const fs::path& legacy, DateTime now,
@@ -281,8 +332,10 @@ void EventStore::MigrateLegacy(const fs::path& legacy, DateTime now,
     std::optional<std::string> text = ReadRegularFile(legacy, kMaxLegacyFileBytes, &error);
     if (!text) {
         if (error.empty()) return;  // gone since we looked
+        std::string said;
+        KeepAside(legacy, now, &said);
         warnings->push_back("the old delivery queue " + legacy.string() + " cannot be read (" +
-                            error + "); " + KeepAside(legacy, now));
+                            error + "); " + said);
         return;
     }
     const std::string hash = Fnv1a(*text);

@@ -45,11 +45,18 @@ class EventStore {
     EventStore(const EventStore&) = delete;
     EventStore& operator=(const EventStore&) = delete;
 
-    // Opens the database at `path`, creating it (0600) when missing. Anything there that is
-    // not a readable queue of ours is moved aside to "<name>.unreadable-<local time>" and a
-    // new queue is made. Problems are appended to `warnings`. False only when no queue could
-    // be had at all.
-    bool Open(const std::filesystem::path& path, DateTime now, std::vector<std::string>* warnings);
+    enum class OpenResult {
+        Open,
+        Later,  // busy, full or not writable now: nothing was moved; try again later
+        None,   // damaged and could not be moved aside: no queue this run
+    };
+    // Opens the database at `path`, creating it (0600) when missing, waiting up to
+    // `busy_ms` for another connection's lock. Only a file that is damaged or not a queue of
+    // ours is moved aside, to "<name>.unreadable-<local time>", and a new queue made; a
+    // passing fault (locked, disk full, folder not writable) leaves everything as it is.
+    // Problems are appended to `warnings`.
+    OpenResult Open(const std::filesystem::path& path, DateTime now, int busy_ms,
+                    std::vector<std::string>* warnings);
 
     // Moves the events of an old line-per-event queue file into the database in one
     // transaction and removes the file; a file already moved (the game stopped before it was
@@ -65,7 +72,8 @@ class EventStore {
 
   private:
     bool Exec(const char* sql, std::string* error);
-    bool Init(std::string* why);
+    // False with *why set; *passing when the fault is one that time may mend.
+    bool Init(int busy_ms, std::string* why, bool* passing);
     void Close();
     std::optional<std::string> Meta(const std::string& key);
 

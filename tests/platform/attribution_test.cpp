@@ -9,6 +9,7 @@
 #include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <regex>
 #include <thread>
 
@@ -597,6 +598,214 @@ TEST(ScriptedAttribution, RecordsAndAnswersWhenTold) {
               (std::pair<std::string, std::string>{"new_value", "-3"}));
     EXPECT_EQ(sdk.Config()->environment, plat::AttributionEnvironment::Production);
     EXPECT_TRUE(sdk.Config()->sendInBackground);
+}
+
+// Another connection's lock or a full disk only delays the queue: nothing is set aside, an
+// event that cannot be stored yet waits in memory, and one delivered while the database could
+// not take its removal is not sent again by the next run.
+namespace passing {
+
+sqlite3* Connect(const std::filesystem::path& db, const char* sql) {
+    sqlite3* c = nullptr;
+    EXPECT_EQ(sqlite3_open(db.c_str(), &c), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(c, sql, nullptr, nullptr, &message), SQLITE_OK)
+        << (message ? message : "");
+    sqlite3_free(message);
+    return c;
+}
+
+// A small tmpfs of its own, or nothing where this machine allows no mount.
+struct SmallDisk {
+    explicit SmallDisk(const std::filesystem::path& at) : path(at) {
+        std::filesystem::create_directories(path);
+        const std::string cmd =
+            "mount -t tmpfs -o size=512k tmpfs '" + path.string() + "' 2>/dev/null";
+        mounted = std::system(cmd.c_str()) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted) std::system(("umount -l '" + path.string() + "'").c_str());
+    }
+    // Fills what is left with a file of its own; true once a write met ENOSPC.
+    bool Fill() {
+        const std::string block(4096, 'f');
+        std::FILE* f = std::fopen((path / "filler").c_str(), "wb");
+        if (!f) return false;
+        std::setvbuf(f, nullptr, _IONBF, 0);
+        while (std::fwrite(block.data(), 1, block.size(), f) == block.size()) {
+        }
+        const bool full = errno == ENOSPC;
+        std::fclose(f);
+        return full;
+    }
+    void Free() { std::filesystem::remove(path / "filler"); }
+    bool ReadOnly(bool on) {
+        const std::string cmd = std::string("mount -o remount,") + (on ? "ro" : "rw") + " '" +
+                                path.string() + "' 2>/dev/null";
+        return std::system(cmd.c_str()) == 0;
+    }
+    std::filesystem::path path;
+    bool mounted = false;
+};
+
+}  // namespace passing
+
+TEST_F(DesktopAttribution, ABusyOrFullQueueKeepsItsEventsAndSendsNoneTwice) {
+    struct Case {
+        const char* what;
+        bool smallDisk;
+        // Starts the trouble in `folder`; the returned step ends it.
+        std::function<std::function<void()>(const std::filesystem::path&, passing::SmallDisk*)>
+            begin;
+    };
+    const Case cases[] = {
+        {"a long write transaction of another connection", false,
+         [](const std::filesystem::path& folder, passing::SmallDisk*) -> std::function<void()> {
+             sqlite3* c = passing::Connect(folder / "events.db",
+                                           "BEGIN IMMEDIATE; INSERT INTO meta VALUES ('x', 'y');");
+             return [c] {
+                 sqlite3_exec(c, "ROLLBACK", nullptr, nullptr, nullptr);
+                 sqlite3_close(c);
+             };
+         }},
+        {"a full disk", true,
+         [](const std::filesystem::path&, passing::SmallDisk* disk) -> std::function<void()> {
+             EXPECT_TRUE(disk->Fill());
+             return [disk] { disk->Free(); };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir base;
+        std::optional<passing::SmallDisk> disk;
+        std::filesystem::path folder = base.Path();
+        if (c.smallDisk) {
+            disk.emplace(base.Path() / "disk");
+            if (!disk->mounted) {
+                std::printf("skipped \"%s\": this machine allows no tmpfs mount\n", c.what);
+                continue;
+            }
+            folder = disk->path;
+        }
+        plat::HttpClientScripted client;
+        auto o = Options(kCollector);
+        o.dataDir = folder;
+        o.http = &client;
+        o.queueBusyMs = 20;
+        warnings.clear();
+        {
+            plat::AttributionSdkDesktop sdk(o);
+            sdk.Start(Config(&answers));
+            sdk.TrackEvent(plat::AttributionEvent("aaaaaa"));
+            sdk.Flush();
+            sdk.Poll();  // a is stored and in flight
+            std::function<void()> end = c.begin(folder, disk ? &*disk : nullptr);
+            // Larger than the pages the database already holds, so the disk must give more.
+            plat::AttributionEvent b("bbbbbb");
+            b.AddCallbackParameter("pad", std::string(100000, 'p'));
+            sdk.TrackEvent(b);
+            ASSERT_TRUE(client.Answer(200, ""));  // a is delivered: its row cannot go yet
+            client.Poll();
+            sdk.Poll();  // b goes out from memory
+            sdk.Flush();
+            EXPECT_EQ(SentTokens(client), (std::vector<std::string>{"aaaaaa", "bbbbbb"}));
+            end();
+            now += 1;
+            sdk.Poll();
+            sdk.Flush();
+            std::string all;
+            for (const auto& w : warnings)
+                all += w + "\n";
+            EXPECT_NE(all.find("waits in memory and is tried again"), std::string::npos) << all;
+            EXPECT_NE(all.find("is written again"), std::string::npos) << all;
+            EXPECT_EQ(all.find("kept as"), std::string::npos) << all;
+            // Closed with b in flight: b is what the next run sends, and only b.
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            EXPECT_EQ(entry.path().filename().string().find("unreadable"), std::string::npos);
+        plat::HttpClientScripted later;
+        o.http = &later;
+        plat::AttributionSdkDesktop sdk(o);
+        sdk.Start(Config(&answers));
+        sdk.Flush();
+        Drain(sdk, later);
+        EXPECT_EQ(SentTokens(later), (std::vector<std::string>{"bbbbbb"}));
+    }
+}
+
+// A queue another connection holds in exclusive locking mode at the start is waited for:
+// this run's events go out meanwhile, and the stored ones once the lock is gone.
+TEST_F(DesktopAttribution, AQueueLockedAtTheStartIsWaitedForNotSetAside) {
+    auto o = Options(kCollector);
+    o.queueBusyMs = 20;
+    {
+        plat::AttributionSdkDesktop sdk(o);
+        for (const char* token : {"aaaaaa", "bbbbbb"})
+            sdk.TrackEvent(plat::AttributionEvent(token));
+        sdk.Flush();
+    }
+    sqlite3* lock = passing::Connect(dir.Path() / "events.db",
+                                     "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;"
+                                     "INSERT INTO meta VALUES ('x', 'y'); COMMIT;");
+    warnings.clear();
+    {
+        plat::AttributionSdkDesktop sdk(o);
+        sdk.Start(Config(&answers));
+        sdk.Flush();
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("cannot be used now"), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find("tried again"), std::string::npos) << warnings[0];
+        sdk.TrackEvent(plat::AttributionEvent("cccccc"));
+        Drain(sdk, http);
+        EXPECT_EQ(SentTokens(http), (std::vector<std::string>{"cccccc"}));
+        now += 1;
+        sdk.Poll();
+        sdk.Flush();  // still locked: tried again, quietly
+        EXPECT_EQ(warnings.size(), 1u);
+        sqlite3_close(lock);
+        now += 2;
+        sdk.Poll();
+        sdk.Flush();
+        Drain(sdk, http);
+        EXPECT_EQ(SentTokens(http), (std::vector<std::string>{"cccccc", "aaaaaa", "bbbbbb"}));
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().find("unreadable"), std::string::npos);
+    plat::AttributionSdkDesktop sdk(o);
+    sdk.Flush();
+    EXPECT_EQ(sdk.QueuedForCollector(), 0u);
+}
+
+// In a folder that cannot be written the queue says one thing: it waits, and nothing else.
+TEST_F(DesktopAttribution, AReadOnlyFolderGetsOneConsistentMessage) {
+    passing::SmallDisk disk(dir.Path() / "disk");
+    if (!disk.mounted) GTEST_SKIP() << "this machine allows no tmpfs mount";
+    auto o = Options(kCollector);
+    o.dataDir = disk.path;
+    {
+        plat::AttributionSdkDesktop sdk(o);
+        sdk.TrackEvent(plat::AttributionEvent("aaaaaa"));
+        sdk.Flush();
+    }
+    ASSERT_TRUE(disk.ReadOnly(true));
+    warnings.clear();
+    {
+        plat::AttributionSdkDesktop sdk(o);
+        sdk.Start(Config(&answers));
+        sdk.Flush();
+        sdk.TrackEvent(plat::AttributionEvent("bbbbbb"));
+        sdk.Flush();
+        Drain(sdk, http);
+    }
+    std::vector<std::string> queue;
+    for (const auto& w : warnings)
+        if (w.find("delivery queue") != std::string::npos) queue.push_back(w);
+    ASSERT_EQ(queue.size(), 1u) << (queue.empty() ? "" : queue[1]);
+    EXPECT_NE(queue[0].find("tried again"), std::string::npos) << queue[0];
+    ASSERT_TRUE(disk.ReadOnly(false));
+    plat::AttributionSdkDesktop sdk(o);
+    sdk.Flush();
+    EXPECT_EQ(sdk.QueuedForCollector(), 1u);  // a is still there
 }
 
 }  // namespace
