@@ -8,6 +8,8 @@
 
 #include "app/ad_overlay_look.h"
 #include "app/keys.h"
+#include "content/art_catalog.h"
+#include "content/content.h"
 #include "engine/render_list.h"
 #include "engine/time.h"
 #include "engine/ui.h"
@@ -56,7 +58,9 @@ bool BackendSdl::Init(std::string* error) {
         window_.reset();
         return false;
     }
-    text_ = std::make_unique<plat::TextTtfSdl>(options_.fontFile, options_.cjkFontFile);
+    const std::string font =
+        options_.fontFile.empty() ? content::FontFile(content::ResourceDir()) : options_.fontFile;
+    text_ = std::make_unique<plat::TextTtfSdl>(font, options_.cjkFontFile);
     renderer_ = std::make_unique<plat::RendererGl>();
     if (!renderer_->Init(plat::WindowSdl::Loader(), window_->IsEs(),
                          text_->Ok() ? text_.get() : nullptr, error))

@@ -26,7 +26,7 @@ namespace app {
 struct BackendSdlOptions {
     int windowWidth = 540, windowHeight = 960;
     bool vsync = true;
-    std::string fontFile;     // Latin text; empty: DejaVu Sans from the system
+    std::string fontFile;  // Latin text; empty: the game's bundled face (DejaVu Sans if it is gone)
     std::string cjkFontFile;  // glyphs the first font lacks; empty: a system CJK font
     std::string iconFile;     // the window's icon (PNG)
     // Every frame lasts exactly 1/60 s and nothing waits for the clock (the driver), so a

@@ -160,8 +160,10 @@ const std::vector<ArtImage>& ArtSprites() {
 
 const std::vector<ArtImage>& ArtTextures() {
     // Pixel sizes. "Textures/Dice" holds the six faces in a row, face k showing k + 1 pips.
+    // The coin textures hold two faces side by side, gold on the left and cash on the right:
+    // every gold and cash prop wears the same one, each showing its own half.
     static const std::vector<ArtImage> textures{
-        {"SpecialBrick/coinA", 256, 256, 1}, {"SpecialBrick/coinB", 256, 256, 1},
+        {"SpecialBrick/coinA", 512, 256, 1}, {"SpecialBrick/coinB", 512, 256, 1},
         {"Textures/Brick0", 128, 128, 1},    {"Textures/Brick1", 128, 128, 1},
         {"Textures/Brick2", 128, 128, 1},    {"Textures/Brick3", 128, 128, 1},
         {"Textures/Dice", 768, 128, 1},      {"Textures/Pawn", 64, 64, 1},
@@ -235,6 +237,10 @@ std::string ImageFile(const std::string& resDir, const std::string& path) {
 std::string ClipFile(const std::string& resDir, const std::string& name) {
     const ArtClip* clip = FindClip(name);
     return resDir + "/" + kClipFolder + name + (clip && clip->scored ? ".ogg" : ".wav");
+}
+
+std::string FontFile(const std::string& resDir) {
+    return resDir + "/fonts/Fredoka-Bold.ttf";
 }
 
 std::string IconFile(const std::string& resDir) {

@@ -64,7 +64,10 @@ std::string AtlasSpriteFile(const std::string& resDir, const std::string& atlas,
                             const std::string& sprite);
 std::string ImageFile(const std::string& resDir, const std::string& path);
 std::string ClipFile(const std::string& resDir, const std::string& name);
-// The application icon.
+// The display face every text is set in, bundled with the art (SIL Open Font License).
+std::string FontFile(const std::string& resDir);
+// The application icon, square.
 std::string IconFile(const std::string& resDir);
+constexpr int kIconSize = 256;
 
 }  // namespace content

@@ -58,10 +58,11 @@ void RegisterCore() {
         if (!config) eng::Log::Error(error);
         return config;
     });
-    RegisterTemplate("SpecialBrick/GoldBrick", PropBuilder("GoldBrick", "coin", "Materials/Coin",
-                                                           {1.0f, 0.86f, 0.35f, 1}, 0.8f));
-    RegisterTemplate("SpecialBrick/CashBrick", PropBuilder("CashBrick", "coin", "Materials/Coin",
-                                                           {0.6f, 1.0f, 0.6f, 1}, 0.8f));
+    RegisterTemplate("SpecialBrick/GoldBrick",
+                     PropBuilder("GoldBrick", "coin", "Materials/Coin", eng::Color::White(), 0.8f));
+    RegisterTemplate(
+        "SpecialBrick/CashBrick",
+        PropBuilder("CashBrick", "cash_token", "Materials/Coin", eng::Color::White(), 0.8f));
     RegisterTemplate(
         "SpecialBrick/JackpotBrick",
         PropBuilder("JackpotBrick", "jackpot", "Materials/Jackpot", eng::Color::White(), 0.72f));

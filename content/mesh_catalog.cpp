@@ -70,28 +70,48 @@ void Lathe(std::vector<plat::MeshVertex>& out, const std::vector<std::pair<float
     }
 }
 
-// Cylinder along z (a coin), caps textured with the whole image, rim with its edge.
-void Disc(std::vector<plat::MeshVertex>& out, float radius, float halfThick, int segments) {
+// Where a coin's picture sits in its texture: caps show the square u0..u1 (the face filling
+// `fill` of its half-width), the rim one solid swatch.
+struct CoinFace {
+    float u0, u1, fill;
+    float rimU, rimV;
+};
+
+// A prism along z (a coin: many sides; a token: six, vertex up), caps textured with the
+// face, rim with the swatch. Few sides get flat side normals, so the facets read.
+void Disc(std::vector<plat::MeshVertex>& out, float radius, float halfThick, int segments,
+          const CoinFace& face) {
     const float kTau = 6.2831853f;
+    const float start = segments < 12 ? kTau / 4 : 0;
     for (int s = 0; s < segments; ++s) {
-        float a0 = kTau * s / segments, a1 = kTau * (s + 1) / segments;
+        float a0 = start + kTau * s / segments, a1 = start + kTau * (s + 1) / segments;
         float c0 = std::cos(a0), s0 = std::sin(a0), c1 = std::cos(a1), s1 = std::sin(a1);
         for (int side = -1; side <= 1; side += 2) {
             float z = halfThick * side;
             // Seen from the front (-z) the picture reads the right way round.
             auto cap = [&](float x, float y) {
-                float u = 0.5f + (side < 0 ? x : -x) / (2 * radius);
-                return plat::MeshVertex{
-                    x, y, z, 0, 0, static_cast<float>(side), u, 0.5f - y / (2 * radius)};
+                float fu = 0.5f + (side < 0 ? x : -x) * face.fill / (2 * radius);
+                float u = face.u0 + (face.u1 - face.u0) * fu;
+                return plat::MeshVertex{x, y,
+                                        z, 0,
+                                        0, static_cast<float>(side),
+                                        u, 0.5f - y * face.fill / (2 * radius)};
             };
             out.push_back(cap(0, 0));
             out.push_back(cap(radius * c0, radius * s0));
             out.push_back(cap(radius * c1, radius * s1));
         }
-        plat::MeshVertex q[4] = {{radius * c0, radius * s0, -halfThick, c0, s0, 0, 0.5f, 0.02f},
-                                 {radius * c1, radius * s1, -halfThick, c1, s1, 0, 0.5f, 0.02f},
-                                 {radius * c1, radius * s1, halfThick, c1, s1, 0, 0.5f, 0.06f},
-                                 {radius * c0, radius * s0, halfThick, c0, s0, 0, 0.5f, 0.06f}};
+        float n0x = c0, n0y = s0, n1x = c1, n1y = s1;
+        if (segments < 12) {
+            float mid = (a0 + a1) / 2;
+            n0x = n1x = std::cos(mid);
+            n0y = n1y = std::sin(mid);
+        }
+        const float u = face.rimU, v = face.rimV;
+        plat::MeshVertex q[4] = {{radius * c0, radius * s0, -halfThick, n0x, n0y, 0, u, v},
+                                 {radius * c1, radius * s1, -halfThick, n1x, n1y, 0, u, v},
+                                 {radius * c1, radius * s1, halfThick, n1x, n1y, 0, u, v},
+                                 {radius * c0, radius * s0, halfThick, n0x, n0y, 0, u, v}};
         const int idx[6] = {0, 1, 2, 0, 2, 3};
         for (int k : idx)
             out.push_back(q[k]);
@@ -160,7 +180,10 @@ std::vector<plat::MeshVertex> Build(const std::string& name) {
             p.pz *= kPawnModelScale;
         }
     } else if (name == "coin") {
-        Disc(v, 0.5f, 0.06f, 36);
+        // The coin textures: gold face on the left half, cash token on the right.
+        Disc(v, 0.5f, 0.08f, 36, {0, 0.5f, 1, 0.023f, 0.047f});
+    } else if (name == "cash_token") {
+        Disc(v, 0.52f, 0.08f, 6, {0.5f, 1, 124.0f / 128, 0.523f, 0.047f});
     } else if (name == "chest") {
         BoxAll(v, {0, 0.3f, 0}, {0.4f, 0.3f, 0.3f}, whole);
     } else if (name == "jackpot") {
@@ -181,8 +204,9 @@ std::vector<plat::MeshVertex> Build(const std::string& name) {
 }  // namespace
 
 const std::vector<std::string>& MeshNames() {
-    static const std::vector<std::string> names{"tile",    "die",  "pawn",   "coin",     "chest",
-                                                "jackpot", "cube", "sphere", "cylinder", "quad"};
+    static const std::vector<std::string> names{"tile",       "die",      "pawn",    "coin",
+                                                "cash_token", "chest",    "jackpot", "cube",
+                                                "sphere",     "cylinder", "quad"};
     return names;
 }
 

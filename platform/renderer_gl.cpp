@@ -467,17 +467,44 @@ struct RendererGl::Impl {
             total += l.ascent + l.descent;
         float cx = (it.x0 + it.x1) / 2, cy = (it.y0 + it.y1) / 2;
         float top = total / 2;
-        for (const Line& l : lines) {
-            float baseline = top - l.ascent;
-            float x = -l.width / 2;
-            for (size_t i = l.first; i < l.first + l.count; ++i) {
-                const Piece& p = pieces[i];
-                if (p.color.a > 0)
-                    PushRect(p.tex->tex, cx, cy, it.rotation, x, baseline + p.ascent - p.height,
-                             x + p.width, baseline + p.ascent, {0, 0, 1, 1}, p.color);
-                x += p.width;
+        // Light letters get a dark rim and a drop shadow, as game lettering has, so they read
+        // on any picture; dark ones sit on light cards and stay plain. All rims go first, so
+        // none covers a neighbouring run's letters.
+        for (int pass = 0; pass < 2; ++pass) {
+            float lineTop = top;
+            for (const Line& l : lines) {
+                float baseline = lineTop - l.ascent;
+                float x = -l.width / 2;
+                for (size_t i = l.first; i < l.first + l.count; ++i) {
+                    const Piece& p = pieces[i];
+                    float y0 = baseline + p.ascent - p.height, y1 = baseline + p.ascent;
+                    if (p.color.a > 0 && pass == 1)
+                        PushRect(p.tex->tex, cx, cy, it.rotation, x, y0, x + p.width, y1,
+                                 {0, 0, 1, 1}, p.color);
+                    if (p.color.a > 0 && pass == 0 && Luminance(p.color) > 0.6f)
+                        PushRim(p, cx, cy, it.rotation, x, y0);
+                    x += p.width;
+                }
+                lineTop -= l.ascent + l.descent;
             }
-            top -= l.ascent + l.descent;
+        }
+    }
+
+    static float Luminance(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
+    void PushRim(const Piece& p, float cx, float cy, float angle, float x, float y0) {
+        // Eight offset copies make the rim; one lower and softer the shadow.
+        const float w = std::max(1.5f, p.ascent * 0.07f);
+        const Color rim{0.16f, 0.1f, 0.24f, 0.8f * p.color.a};
+        const Color shadow{0.05f, 0.03f, 0.1f, 0.35f * p.color.a};
+        float drop = w * 1.6f;
+        PushRect(p.tex->tex, cx, cy, angle, x, y0 - drop, x + p.width, y0 - drop + p.height,
+                 {0, 0, 1, 1}, shadow);
+        for (int k = 0; k < 8; ++k) {
+            float a = 0.785398f * static_cast<float>(k);
+            float dx = w * std::cos(a), dy = w * std::sin(a);
+            PushRect(p.tex->tex, cx, cy, angle, x + dx, y0 + dy, x + dx + p.width,
+                     y0 + dy + p.height, {0, 0, 1, 1}, rim);
         }
     }
 

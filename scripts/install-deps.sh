@@ -8,6 +8,7 @@ PACKAGES=(
   libbullet-dev nlohmann-json3-dev libcurl4-openssl-dev libcli11-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libstb-dev fonts-dejavu-core fonts-wqy-microhei
+  librsvg2-bin fontconfig
   libgles-dev libegl-dev
   abcmidi fluidsynth fluid-soundfont-gm vorbis-tools
   xvfb xauth python3 python3-matplotlib poppler-utils
@@ -24,10 +25,11 @@ done
 
 if [ ${#missing[@]} -eq 0 ]; then
   echo "install-deps: every package is already installed"
-  exit 0
+else
+  echo "install-deps: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-
-echo "install-deps: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The display face is not a Debian package: it comes from its npm font package.
+bash "$(dirname "$0")/fetch-fonts.sh"

@@ -154,35 +154,87 @@ TEST_F(ArtTest, GeneratedFilesMatchTheCatalogue) {
     }
 }
 
-double MeanColourDistance(const std::string& a, const std::string& b) {
+// Mean colour distance (0..1) of two pictures of one size over a region given in fractions
+// of the picture; -1 when they cannot be compared.
+double MeanColourDistance(const std::string& a, const std::string& b, float fx0 = 0, float fy0 = 0,
+                          float fx1 = 1, float fy1 = 1) {
     plat::ImageRgba x, y;
     if (!plat::LoadImageFile(a, x) || !plat::LoadImageFile(b, y) || x.width != y.width ||
         x.height != y.height)
         return -1;
+    const int x0 = int(fx0 * x.width), x1 = int(fx1 * x.width);
+    const int y0 = int(fy0 * x.height), y1 = int(fy1 * x.height);
     double sum = 0;
-    for (size_t i = 0; i < x.pixels.size(); i += 4) {
-        double d = 0;
-        for (int c = 0; c < 4; ++c)
-            d += std::abs(x.pixels[i + c] - y.pixels[i + c]);
-        sum += d / (4 * 255.0);
-    }
-    return sum / (x.pixels.size() / 4);
+    for (int py = y0; py < y1; ++py)
+        for (int px = x0; px < x1; ++px) {
+            size_t i = (size_t(py) * x.width + px) * 4;
+            double d = 0;
+            for (int c = 0; c < 4; ++c)
+                d += std::abs(x.pixels[i + c] - y.pixels[i + c]);
+            sum += d / (4 * 255.0);
+        }
+    return sum / std::max(1, (x1 - x0) * (y1 - y0));
 }
 
-// The two looks of cash must be told apart at a glance.
-TEST_F(ArtTest, CashLooksAreClearlyDifferent) {
+// The two looks of cash share the token and differ in the symbol on it (a gem, a "$"), which
+// must be told apart at a glance; the props' coin textures keep the gold half as it is.
+TEST_F(ArtTest, CashLooksDifferInTheSymbolOnTheToken) {
     const std::string res = desktop_test::ResDir();
-    const std::pair<std::string, std::string> pairs[] = {
-        {content::ImageFile(res, "cashA"), content::ImageFile(res, "cashB")},
-        {content::ImageFile(res, "SpecialBrick/coinA"),
-         content::ImageFile(res, "SpecialBrick/coinB")},
-        {content::AtlasSpriteFile(res, "RewardPanel", "ManyCashA"),
-         content::AtlasSpriteFile(res, "RewardPanel", "ManyCashB")},
-        {content::AtlasSpriteFile(res, "JackpotPanel", "7A"),
-         content::AtlasSpriteFile(res, "JackpotPanel", "7B")},
+    struct Pair {
+        std::string a, b;
+        float fx0, fy0, fx1, fy1;  // where the symbols are
     };
-    for (const auto& [a, b] : pairs)
-        EXPECT_GT(MeanColourDistance(a, b), 0.08) << a;
+    const Pair pairs[] = {
+        {content::ImageFile(res, "cashA"), content::ImageFile(res, "cashB"), 0.3f, 0.3f, 0.7f,
+         0.7f},
+        {content::AtlasSpriteFile(res, "GamePanel", "cashA"),
+         content::AtlasSpriteFile(res, "GamePanel", "cashB"), 0.3f, 0.3f, 0.7f, 0.7f},
+        {content::AtlasSpriteFile(res, "JackpotPanel", "7A"),
+         content::AtlasSpriteFile(res, "JackpotPanel", "7B"), 0.35f, 0.2f, 0.65f, 0.5f},
+        {content::ImageFile(res, "SpecialBrick/coinA"),
+         content::ImageFile(res, "SpecialBrick/coinB"), 0.65f, 0.3f, 0.85f, 0.7f},
+    };
+    for (const Pair& p : pairs)
+        EXPECT_GT(MeanColourDistance(p.a, p.b, p.fx0, p.fy0, p.fx1, p.fy1), 0.12) << p.a;
+    EXPECT_GT(MeanColourDistance(content::AtlasSpriteFile(res, "RewardPanel", "ManyCashA"),
+                                 content::AtlasSpriteFile(res, "RewardPanel", "ManyCashB")),
+              0.04);
+    const double goldHalf =
+        MeanColourDistance(content::ImageFile(res, "SpecialBrick/coinA"),
+                           content::ImageFile(res, "SpecialBrick/coinB"), 0, 0, 0.5f, 1);
+    EXPECT_GE(goldHalf, 0);
+    EXPECT_LT(goldHalf, 0.002);
+}
+
+// Gold is a round coin and cash a hexagonal token wherever they show: beside a flat side
+// of the token, where the coin of the same size is still solid, the token's picture is clear.
+TEST_F(ArtTest, GoldAndCashAreToldApartByTheirShape) {
+    const std::string res = desktop_test::ResDir();
+    auto alphaAt = [](const plat::ImageRgba& img, float fx, float fy) {
+        const int x = std::clamp(int(fx * img.width), 0, img.width - 1);
+        const int y = std::clamp(int(fy * img.height), 0, img.height - 1);
+        return img.pixels[(size_t(y) * img.width + x) * 4 + 3];
+    };
+    const std::pair<const char*, std::string> icons[] = {
+        {"GamePanel", "cash"}, {"RewardPanel", "Cash"}, {"SigninPanel", "Cash"}};
+    for (const auto& [atlas, stem] : icons) {
+        const bool signin = std::string(atlas) == "SigninPanel";
+        const std::string gold = signin                              ? "GoldUngetIcon"
+                                 : atlas == std::string("GamePanel") ? "gold"
+                                                                     : "Gold";
+        plat::ImageRgba g;
+        ASSERT_TRUE(plat::LoadImageFile(content::AtlasSpriteFile(res, atlas, gold), g));
+        for (const std::string& look :
+             signin ? std::vector<std::string>{"UngetIcon"} : std::vector<std::string>{"A", "B"}) {
+            plat::ImageRgba c;
+            const std::string name = stem + look;
+            ASSERT_TRUE(plat::LoadImageFile(content::AtlasSpriteFile(res, atlas, name), c)) << name;
+            for (float fx : {0.08f, 0.92f}) {
+                EXPECT_GT(alphaAt(g, fx, 0.5f), 200) << atlas << "/" << gold << " at " << fx;
+                EXPECT_LT(alphaAt(c, fx, 0.5f), 40) << atlas << "/" << name << " at " << fx;
+            }
+        }
+    }
 }
 
 // Pictures whose clear and solid parts the panels rely on: the slider's handle leaves the

@@ -203,9 +203,9 @@ TEST(BoardLook, TheBoardIsFramedInsideTheCanvasAndClearOfTheHud) {
                     for (float z : {-0.48f, 0.48f})
                         for (float y : {0.0f, -0.2f})
                             corners.push_back({x, y, z});
-            } else if (m.mesh == "coin") {
-                for (float x : {-0.5f, 0.5f})
-                    for (float y : {-0.5f, 0.5f})
+            } else if (m.mesh == "coin" || m.mesh == "cash_token") {
+                for (float x : {-0.52f, 0.52f})
+                    for (float y : {-0.52f, 0.52f})
                         corners.push_back({x, y, 0});
             } else if (m.mesh == "jackpot") {
                 for (float x : {-0.4f, 0.4f})

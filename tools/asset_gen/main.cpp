@@ -1,5 +1,6 @@
-// Writes the game's art and synthesised sounds into a resource folder, from the art catalogue:
-//   pawnroll_asset_gen <res dir> [--font FILE]
+// Writes the game's synthesised sounds into a resource folder, from the art catalogue (the
+// pictures come from SVG sources: tools/art_render):
+//   pawnroll_asset_gen <res dir>
 // or masters one scored clip from the synthesiser's render (raw stereo floats) into a WAV:
 //   pawnroll_asset_gen --master NAME RENDER OUT.wav
 #include <algorithm>
@@ -12,21 +13,9 @@
 #include <vector>
 
 #include "content/art_catalog.h"
-#include "tools/asset_gen/art.h"
 #include "tools/asset_gen/sound.h"
 
 namespace {
-int Pixels(int units, float pixelScale) {
-    return std::max(1, static_cast<int>(std::lround(units * pixelScale)));
-}
-
-bool Save(const artgen::Canvas& c, const std::string& file, int& failures) {
-    if (plat::WritePng(file, c.ToImage())) return true;
-    std::fprintf(stderr, "asset_gen: cannot write %s\n", file.c_str());
-    ++failures;
-    return false;
-}
-
 int Master(const std::string& name, const std::string& render, const std::string& out) {
     const content::ArtClip* clip = content::FindClip(name);
     if (!clip || !clip->scored) {
@@ -50,7 +39,7 @@ int Master(const std::string& name, const std::string& render, const std::string
 int main(int argc, char** argv) {
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
         std::fprintf(stderr,
-                     "usage: pawnroll_asset_gen RES_DIR [--font FILE]\n"
+                     "usage: pawnroll_asset_gen RES_DIR\n"
                      "       pawnroll_asset_gen --master NAME RENDER OUT.wav\n");
         return argc < 2 ? 2 : 0;
     }
@@ -62,29 +51,7 @@ int main(int argc, char** argv) {
         return Master(argv[2], argv[3], argv[4]);
     }
     std::string res = argv[1];
-    std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    for (int i = 2; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--font") == 0) font = argv[++i];
-    if (!artgen::Canvas::LoadFont(font))
-        std::fprintf(stderr, "asset_gen: no font at %s; pictures get no lettering\n", font.c_str());
-
     int failures = 0, written = 0;
-    for (const content::ArtAtlas& atlas : content::ArtAtlases())
-        for (const content::ArtSprite& s : atlas.sprites)
-            written +=
-                Save(artgen::DrawAtlasSprite(atlas.name, s.name, Pixels(s.width, s.pixelScale),
-                                             Pixels(s.height, s.pixelScale)),
-                     content::AtlasSpriteFile(res, atlas.name, s.name), failures);
-    for (const content::ArtImage& img : content::ArtSprites()) {
-        int w = static_cast<int>(std::lround(img.width * img.pixelScale));
-        int h = static_cast<int>(std::lround(img.height * img.pixelScale));
-        written +=
-            Save(artgen::DrawSprite(img.path, w, h), content::ImageFile(res, img.path), failures);
-    }
-    for (const content::ArtImage& img : content::ArtTextures())
-        written += Save(artgen::DrawTexture(img.path, img.width, img.height),
-                        content::ImageFile(res, img.path), failures);
-    written += Save(artgen::DrawAppIcon(256), content::IconFile(res), failures);
     for (const content::ArtClip& clip : content::ArtClips()) {
         if (clip.scored) continue;  // rendered from its score by the build
         auto samples = artgen::SynthesiseClip(clip.name, clip.length);
