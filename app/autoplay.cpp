@@ -29,6 +29,7 @@
 #include "app/sweep_grid.h"
 #include "content/config_table.h"
 #include "content/settings_defaults.h"
+#include "core/config.h"
 #include "core/game_manager.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -403,7 +404,7 @@ std::optional<AutoplayPolicy> AutoplayPolicyOf(const AppOptions& options, std::o
 namespace {
 
 SeriesProvenance ProvenanceOf(const AppOptions& options, const AutoplayPolicy& policy,
-                              const std::string& configFile) {
+                              const std::string& configFile, const Config& config) {
     SeriesProvenance p;
     if (!options.player.empty()) p.player = options.player;
     if (!options.policy.empty()) p.player += "+policy";
@@ -420,6 +421,7 @@ SeriesProvenance ProvenanceOf(const AppOptions& options, const AutoplayPolicy& p
     p.table = TableName(configFile);
     p.tableHash = TableHash(configFile);
     p.variant = options.seriesVariant;
+    p.tiers = config.Range.size();
     return p;
 }
 
@@ -598,7 +600,7 @@ int RunAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err)
     std::optional<AutoplaySeries> days;
     if (series) {
         days.emplace(options.seriesRun, run.seed,
-                     ProvenanceOf(options, *policy, options.configFile));
+                     ProvenanceOf(options, *policy, options.configFile, *config));
         run.series = &*days;
     }
     std::string error = PlayAutoplay(run, report);

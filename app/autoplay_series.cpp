@@ -32,7 +32,7 @@ const char* AutoplaySeries::Header() {
            "cash_multiplier,cash_other,"
            "videos_multiplier,videos_gift_box,videos_slot,videos_energy,videos_signin,"
            "videos_other,"
-           "player,policy,run_rolls,seed_first,seed_last,table_hash,version,variant";
+           "player,policy,run_rolls,seed_first,seed_last,table_hash,version,variant,table_tiers";
 }
 
 const char* AutoplaySeries::Version() {
@@ -44,7 +44,7 @@ AutoplaySeries::AutoplaySeries(int run, uint64_t seed, SeriesProvenance p)
     std::ostringstream made;
     made << CsvField(p.player) << ',' << PolicyField(p.policy) << ',' << p.rolls << ','
          << p.seedFirst << ',' << p.seedLast << ',' << CsvField(p.tableHash) << ',' << Version()
-         << ',' << CsvField(p.variant);
+         << ',' << CsvField(p.variant) << ',' << p.tiers;
     made_ = made.str();
 }
 

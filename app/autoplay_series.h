@@ -22,6 +22,7 @@ struct SeriesProvenance {
     std::string table = "built-in";  // the table's file name
     std::string tableHash;           // of the table's JSON, whatever its spacing
     std::string variant;             // a sweep's edits, PATH=VALUE;...
+    size_t tiers = 0;                // the table's cash tiers (its Range)
 };
 
 class AutoplaySeries {
