@@ -20,6 +20,7 @@
 #include "fx/audio_manager.h"
 #include "fx/coin_collect.h"
 #include "fx/die_shadow.h"
+#include "fx/die_value_pop.h"
 #include "fx/landing_mark.h"
 #include "panels/panel_manager.h"
 #include "platform/physics.h"
@@ -167,7 +168,25 @@ void BuildLandingLabel(eng::Scene& scene, LandingMark& mark, eng::Transform* can
     mark.label = label;
 }
 
-void BuildCanvas(eng::Scene& scene, GameManager& gm, PanelManager& pm) {
+// The die's value, popped over it when a throw rests: under every panel, no taps.
+DieValuePop* BuildDieValue(eng::Scene& scene, eng::Transform* canvas) {
+    eng::GameObject* root = Widget(scene, "DieValue", canvas, {0, 0, 0}, {300, 300});
+    auto* pop = root->AddComponent<DieValuePop>();
+    auto text = [&](const char* name, eng::Color color) {
+        auto* t = Widget(scene, name, root->transform(), {0, 0, 0}, {300, 300})
+                      ->AddComponent<eng::Text>();
+        t->fontSize = 220;
+        t->color = color;
+        t->raycastTarget = false;
+        t->gameObject()->SetActive(false);
+        return t;
+    };
+    pop->shadow = text("shadow", {0.1f, 0.06f, 0.02f, 0.8f});
+    pop->value = text("value", {1.0f, 0.9f, 0.3f, 1});
+    return pop;
+}
+
+DieValuePop* BuildCanvas(eng::Scene& scene, GameManager& gm, PanelManager& pm) {
     // The board's backdrop, drawn behind everything.
     eng::GameObject* back = scene.CreateObject("BackgroundCanvas");
     back->transform()->SetLocalPosition({eng::kCanvasWidth / 2, eng::kCanvasHeight / 2, 0});
@@ -181,6 +200,7 @@ void BuildCanvas(eng::Scene& scene, GameManager& gm, PanelManager& pm) {
     canvas->transform()->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
     canvas->AddComponent<eng::Canvas>();
     if (gm.landingMark) BuildLandingLabel(scene, *gm.landingMark, canvas->transform());
+    DieValuePop* dieValue = BuildDieValue(scene, canvas->transform());
     pm.panelRoot = Widget(scene, "panelRoot", canvas->transform(), {0, 0, 0},
                           {eng::kCanvasWidth, eng::kCanvasHeight})
                        ->transform();
@@ -209,6 +229,7 @@ void BuildCanvas(eng::Scene& scene, GameManager& gm, PanelManager& pm) {
     coins->AddComponent<CoinCollect>();
     coins->SetActive(false);
     gm.coinCollect = coins;
+    return dieValue;
 }
 
 eng::GameObject* BuildObjects(eng::Scene& scene, GameManager*& gmOut) {
@@ -232,7 +253,7 @@ eng::GameObject* BuildObjects(eng::Scene& scene, GameManager*& gmOut) {
     gmOut = gm;
 
     BuildBoard(scene, *gm);
-    BuildCanvas(scene, *gm, *pm);
+    BuildCanvas(scene, *gm, *pm)->camera = cam;
     gm->landingMark->camera = cam;
     // The ground and walls the die rolls on belong to the board.
     if (plat::PhysicsWorld* world = scene.services().physics) AddBoardColliders(*world);

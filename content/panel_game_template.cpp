@@ -2,6 +2,7 @@
 #include "content/ui_widgets.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
+#include "fx/counter_pulse.h"
 #include "panels/panel_game.h"
 #include "panels/roll_button_look.h"
 
@@ -19,11 +20,13 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     eng::Transform* gold = panel->btn_Gold->transform();
     ImageWidget(scene, gold, "img_goldIcon", {-130, 0}, {0, 0}, "GamePanel/gold");
     panel->text_Gold = TextWidget(scene, gold, "text_Gold", {40, 0}, {230, 90}, "0", 52);
+    panel->text_Gold->gameObject()->AddComponent<CounterPulse>();
     panel->btn_Cash = ButtonWidget(scene, r, "btn_Cash", {50, 860}, {0, 0}, "GamePanel/counter_bg");
     eng::Transform* cash = panel->btn_Cash->transform();
     panel->img_cashIcon =
         ImageWidget(scene, cash, "img_cashIcon", {-130, 0}, {0, 0}, "GamePanel/cashA");
     panel->text_Cash = TextWidget(scene, cash, "text_Cash", {40, 0}, {230, 90}, "0.00", 52);
+    panel->text_Cash->gameObject()->AddComponent<CounterPulse>();
     panel->btn_Setting =
         ButtonWidget(scene, r, "btn_Setting", {440, 860}, {0, 0}, "GamePanel/btn_setting");
 

@@ -5,7 +5,9 @@
 #include "engine/game_object.h"
 #include "engine/render.h"
 #include "engine/scene.h"
+#include "fx/coin_shower.h"
 #include "panels/panel_jackpot.h"
+#include "panels/pop_in.h"
 
 namespace content {
 
@@ -14,6 +16,27 @@ namespace {
 constexpr eng::Vec2 kReelsAt{0, 150};
 constexpr float kReelX[3] = {-250, 0, 250};
 constexpr const char* kReelNames[3] = {"reel_L", "reel_M", "reel_R"};
+
+constexpr int kShowerCoins = 18;
+
+// The win's banner over the top row and the coins that shower over the machine.
+void BuildWin(eng::Scene& scene, eng::Transform* r, Panel_Jackpot* panel) {
+    eng::GameObject* shower = Widget(scene, r, "fx_coinShower", {0, 100}, {1000, 1700});
+    panel->coinShower = shower->AddComponent<CoinShower>();
+    for (int k = 0; k < kShowerCoins; ++k)
+        ImageWidget(scene, shower->transform(), "coin" + std::to_string(k), {0, 0}, {110, 110},
+                    "gold")
+            ->gameObject()
+            ->SetActive(false);
+    // Wide enough to cover the top row, which a win leaves of no interest.
+    eng::Image* banner = ImageWidget(scene, r, "go_winBanner", {kReelsAt.x, kReelsAt.y + 258},
+                                     {940, 210}, "Common/title_ribbon");
+    banner->gameObject()->AddComponent<PopIn>()->from = 0.3f;
+    banner->gameObject()->SetActive(false);
+    panel->go_winBanner = banner->gameObject();
+    panel->text_win =
+        TextWidget(scene, banner->transform(), "text_win", {0, 12}, {700, 170}, "", 96);
+}
 
 eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     auto* panel = NewPanel<Panel_Jackpot>(scene, parent, "Panel_Jackpot");
@@ -49,6 +72,8 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     eng::GameObject* burst = Widget(scene, r, "fx_win", line, {760, 236});
     panel->fx_win = burst->AddComponent<eng::ParticleSystem>();
     panel->fx_win->duration = 1.6f;
+
+    BuildWin(scene, r, panel);
 
     ImageWidget(scene, r, "img_title", {0, 690}, {0, 0}, "JackpotPanel/title");
     panel->btn_Spin =

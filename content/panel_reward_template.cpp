@@ -4,6 +4,7 @@
 #include "content/ui_widgets.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
+#include "panels/burst_out.h"
 #include "panels/panel_reward.h"
 
 namespace content {
@@ -93,6 +94,12 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     // Shown only when opening the box plays a video.
     ImageWidget(scene, panel->btn_adOpen->transform(), "video", {-170, 4}, {0, 0}, "Common/video");
     panel->text_nothanks2 = NoThanks(scene, gv, "text_nothanks2", {0, -520});
+    // Opening: the box bursts away over the reward as it springs out.
+    PopsIn(panel->rewardCG, 0.5f);
+    eng::Image* burst = ImageWidget(scene, r, "fx_giftBurst", {0, 200}, {0, 0}, "RewardPanel/gift");
+    panel->giftBurst = burst->gameObject()->AddComponent<BurstOut>();
+    panel->giftBurst->image = burst;
+    burst->gameObject()->SetActive(false);
 
     panel->SetCloseButton(CloseButton(scene, r, {430, 600}));
     return panel->gameObject();

@@ -115,6 +115,13 @@ float PressSquash(double since) {
     return static_cast<float>(1 - 0.14 * std::sin(3.1416 * u * 1.25) * (1 - u));
 }
 
+float PopScale(float from, float u) {
+    u = std::clamp(u, 0.0f, 1.0f);
+    constexpr float c1 = 1.70158f, c3 = c1 + 1;
+    const float v = u - 1;
+    return from + (1 - from) * (1 + c3 * v * v * v + c1 * v * v);
+}
+
 float Slider::NormalizedValue() const {
     return maxValue > minValue ? (value_ - minValue) / (maxValue - minValue) : 0;
 }

@@ -91,6 +91,9 @@ class Button : public Component {
 };
 // How much a button is drawn squashed `since` real seconds after its tap: 1 when at rest.
 float PressSquash(double since);
+// A pop's drawn scale `u` of the way through (0 to 1): `from` at the start, a slight
+// overshoot past full size, full size at the end.
+float PopScale(float from, float u);
 
 class Slider : public Component {
   public:

@@ -1,6 +1,7 @@
 #include "fx/coin_collect.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/game_manager.h"
 #include "engine/game_object.h"
@@ -8,6 +9,12 @@
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "fx/audio_manager.h"
+#include "fx/counter_pulse.h"
+
+namespace {
+// Canvas units from the counter at which a flying coin counts as arrived.
+constexpr float kLandedWithin = 40;
+}  // namespace
 
 void CoinCollect::OnCreate() {
     const int n = transform()->childCount();
@@ -64,12 +71,21 @@ eng::Routine CoinCollect::FlyToTarget() {
     const float chimeDistance = eng::Vec3::Distance(allCoinsTrans[0]->position(), targetPos) / 10;
     bool chimed = false;
     size_t num = 0;
+    // The counter swells as each coin reaches it (a look only).
+    auto* pulse = target->gameObject()->GetComponent<CounterPulse>();
+    std::vector<bool> landed(count, false);
     co_await eng::NextFrame();
     for (;;) {
         // One more coin sets off each frame; each closes a tenth of its distance.
-        for (size_t k = 0; k < count && k <= num; ++k)
+        for (size_t k = 0; k < count && k <= num; ++k) {
             allCoinsTrans[k]->SetPosition(
                 eng::Vec3::Lerp(allCoinsTrans[k]->position(), targetPos, 0.1f));
+            if (!landed[k] &&
+                eng::Vec3::Distance(allCoinsTrans[k]->position(), targetPos) < kLandedWithin) {
+                landed[k] = true;
+                if (pulse) pulse->Bump();
+            }
+        }
         ++num;
         if (!chimed &&
             eng::Vec3::Distance(allCoinsTrans[0]->position(), targetPos) <= chimeDistance) {

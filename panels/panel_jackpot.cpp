@@ -10,9 +10,12 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "fx/audio_manager.h"
+#include "fx/coin_shower.h"
 #include "panels/panel_manager.h"
 #include "panels/panel_util.h"
+#include "panels/pop_in.h"
 #include "platform/random.h"
+#include "shared/money_text.h"
 
 namespace {
 
@@ -116,6 +119,8 @@ void Panel_Jackpot::OnEnter() {
     }
     canSpin = true;
     needShowAd = false;
+    if (go_winBanner) go_winBanner->SetActive(false);
+    if (coinShower) coinShower->Stop();
     if (img_Spin) {
         img_Spin->sprite = spinSprite;
         img_Spin->color = eng::Color::White();
@@ -255,9 +260,26 @@ eng::Routine Panel_Jackpot::SpinReward() {
     isSpining = false;
 }
 
+void Panel_Jackpot::ShowWin() {
+    const auto i = size_t(rewardIndex_L);
+    const int32_t amount = numArray[i];
+    // Three crossed-out coins pay nothing: no banner and no coins for them.
+    if (amount <= 0) return;
+    const bool gold = isGoldArray[i];
+    if (text_win) text_win->text = "WIN " + (gold ? std::to_string(amount) : MoneyText(amount));
+    if (go_winBanner) {
+        go_winBanner->SetActive(true);
+        if (auto* pop = go_winBanner->GetComponent<PopIn>()) pop->Restart();
+    }
+    const bool b = GameManager::Instance && GameManager::Instance->GetShowExchange();
+    if (coinShower)
+        coinShower->Play(eng::Resources::Load<eng::Sprite>(gold ? "gold" : b ? "cashB" : "cashA"));
+}
+
 eng::Routine Panel_Jackpot::Celebrate() {
     if (fx_win) fx_win->Play();
     PlaySound("Win");
+    ShowWin();
     // Gold and white in turn, ending before the result comes.
     for (int flash = 0; flash < 8; ++flash) {
         if (img_winLine)

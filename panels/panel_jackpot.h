@@ -18,6 +18,7 @@
 namespace plat {
 class Random;
 }
+class CoinShower;
 
 class Panel_Jackpot : public PanelBase {
   public:
@@ -58,6 +59,10 @@ class Panel_Jackpot : public PanelBase {
     // coins burst from it. Looks only.
     eng::Image* img_winLine = nullptr;
     eng::ParticleSystem* fx_win = nullptr;
+    // With it, a banner with the amount won pops in and coins shower over the machine.
+    eng::GameObject* go_winBanner = nullptr;
+    eng::Text* text_win = nullptr;
+    CoinShower* coinShower = nullptr;
 
     // The sprite of icon `index`: gold icons by number, cash icons with the look's suffix.
     static std::string IconSpriteName(int32_t index, bool showExchange);
@@ -81,6 +86,7 @@ class Panel_Jackpot : public PanelBase {
     eng::Routine SpinReward();
     eng::Routine DelayShowNothanks();
     eng::Routine Celebrate();
+    void ShowWin();
     void PressSpinButton(bool pressed);
     void StopSpinSound();
 };

@@ -11,8 +11,10 @@
 #include "engine/resources.h"
 #include "engine/time.h"
 #include "fx/audio_manager.h"
+#include "panels/burst_out.h"
 #include "panels/panel_manager.h"
 #include "panels/panel_util.h"
+#include "panels/pop_in.h"
 #include "shared/money_text.h"
 
 namespace {
@@ -86,6 +88,7 @@ void Panel_Reward::OnEnter() {
     SetSprite(img_Light, Atlas_Light_A_Key);
     SetActive(btn_close, false);
     if (go_paid) go_paid->SetActive(false);
+    if (giftBurst) giftBurst->Stop();
     StartRoutine(RotateLight(), "RotateLight");
     SetLayout();
     if (trans_handle) trans_handle->SetLocalPosition({posX[2], 0, 0});
@@ -251,6 +254,9 @@ void Panel_Reward::OnOpenClick() {
 
 void Panel_Reward::OnAdopenRewardedCallback() {
     ShowViews(true);
+    if (rewardCG)
+        if (auto* pop = rewardCG->GetComponent<PopIn>()) pop->Restart();
+    if (giftBurst) giftBurst->Play();
 }
 
 void Panel_Reward::OnGetClick() {
@@ -324,7 +330,7 @@ eng::Routine Panel_Reward::ShowPaid(int32_t amount) {
     float t = 0;
     for (;;) {
         const float p = std::min(t / pop, 1.0f);
-        const float scale = p < 1 ? 0.4f + 0.75f * std::sin(p * 2.2f) : 1.0f;
+        const float scale = eng::PopScale(0.4f, p);
         go_paid->transform()->SetLocalScale({scale, scale, 1});
         const float c = std::min(t / count, 1.0f);
         const float eased = 1 - (1 - c) * (1 - c);

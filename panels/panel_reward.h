@@ -13,6 +13,8 @@
 #include "panels/panel_base.h"
 #include "shared/reward_type.h"
 
+class BurstOut;
+
 class Panel_Reward : public PanelBase {
   public:
     static constexpr const char* Atlas_UnknownMutiple_Key = "Mutiple_Unknown";
@@ -48,6 +50,8 @@ class Panel_Reward : public PanelBase {
     eng::GameObject* go_paid = nullptr;
     eng::Image* img_paidIcon = nullptr;
     eng::Text* text_paid = nullptr;
+    // Our own look of the gift box opening: the box bursts away as the reward springs out.
+    BurstOut* giftBurst = nullptr;
     static constexpr std::array<float, 5> mutiples{1, 1.5f, 2, 3, 5};
     static constexpr std::array<float, 5> posX{-535.1305f, -267.3916f, 0.3474121f, 268.0863f,
                                                535.8253f};

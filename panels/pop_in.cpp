@@ -1,17 +1,7 @@
 #include "panels/pop_in.h"
 
-#include <algorithm>
-
 #include "engine/game_object.h"
 #include "engine/time.h"
-
-float PopIn::Curve(float from, float u) {
-    u = std::clamp(u, 0.0f, 1.0f);
-    // Ease out with a slight overshoot past full size before it settles.
-    constexpr float c1 = 1.70158f, c3 = c1 + 1;
-    const float v = u - 1;
-    return from + (1 - from) * (1 + c3 * v * v * v + c1 * v * v);
-}
 
 void PopIn::Restart() {
     if (!draw_) draw_ = GetComponent<eng::DrawScale>();
@@ -28,5 +18,5 @@ void PopIn::Update() {
         startedAt_ = -1;
         return;
     }
-    draw_->scale = Curve(from, static_cast<float>(u));
+    draw_->scale = eng::PopScale(from, static_cast<float>(u));
 }

@@ -13,8 +13,6 @@ class PopIn : public eng::Component {
     // Starts the pop from its smallest size, drawn so from this frame on.
     void Restart();
     void Update() override;
-    // The drawn scale `u` of the way through (0 to 1).
-    static float Curve(float from, float u);
 
   private:
     eng::DrawScale* draw_ = nullptr;

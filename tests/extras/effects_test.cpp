@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "app/driver/coins.h"
+#include "core/die_pose.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
+#include "engine/ui.h"
 #include "fx/coin_collect.h"
 #include "fx/special_props.h"
 #include "tests/extras/extras_fixture.h"
@@ -201,6 +204,65 @@ TEST_F(PropBob, ACoinOutsideTheRangeHeadsBackIntoIt) {
         ++turn;
     ASSERT_LT(turn, high.size());
     EXPECT_NEAR(high[turn - 1], 0.41f, kStep);
+}
+
+// The flourishes of a win only draw: the counter swells as the coins reach it, with the
+// text the economy gave it; the die's value pops over it when a throw rests; the gift box
+// bursts open as the reward springs out.
+class WinLooks : public ExtrasFixture {};
+
+TEST_F(WinLooks, TheCounterSwellsAsTheCoinsLandAndKeepsItsText) {
+    const eng::Transform* counter = gm().goldTrans;
+    gm().AddGold(100);
+    const std::string text = TextAt("Panel_Game/btn_Gold/text_Gold");
+    EXPECT_EQ(text, std::to_string(record().gold));
+    int firstSwell = -1;
+    float peak = 1;
+    for (int frame = 0; frame < 200 && CoinCollectState()["active"].get<bool>(); ++frame) {
+        Frames(1);
+        const float s = counter->localScale().x;
+        if (s > 1 && firstSwell < 0) firstSwell = frame;
+        peak = std::max(peak, s);
+        EXPECT_EQ(TextAt("Panel_Game/btn_Gold/text_Gold"), text);
+    }
+    // Not before the burst (half a game second) and its pause (0.4) are over.
+    EXPECT_GE(firstSwell, 27);
+    EXPECT_GT(peak, 1.2f);
+    Frames(30);
+    EXPECT_EQ(counter->localScale().x, 1);
+}
+
+TEST_F(WinLooks, TheDiesValuePopsOverItWhenAThrowRests) {
+    eng::GameObject* value = Find("Canvas/DieValue/value");
+    ASSERT_TRUE(value);
+    EXPECT_FALSE(value->activeSelf());
+    Tap("Panel_Game/btn_Roll");
+    ASSERT_GT(FramesUntil([&] { return value->activeSelf(); }, 1200), 0);
+    EXPECT_EQ(value->GetComponent<eng::Text>()->text, std::to_string(DieTopValue(gm())));
+    EXPECT_TRUE(DieAtRest(gm()));
+    EXPECT_FALSE(value->GetComponent<eng::Text>()->raycastTarget);
+    Frames(60);
+    EXPECT_FALSE(value->activeSelf());
+}
+
+TEST_F(WinLooks, TheGiftBoxBurstsOpenAsTheRewardSpringsOut) {
+    gm().nextRewardType = RewardType::ExtraBonusGold;
+    gm().nextRewardNum = 100;
+    gm().nextRewardMutiple = 1;
+    Show(PanelType::Reward);
+    Frames(30);
+    eng::GameObject* burst = Find("Panel_Reward/fx_giftBurst");
+    EXPECT_FALSE(burst->activeSelf());
+    PayNextVideo();
+    Tap("Panel_Reward/bounusNoticeCG/btn_adOpen");
+    ASSERT_GT(FramesUntil([&] { return burst->activeSelf(); }, 120), 0);
+    const eng::DrawScale* drawn = Find("Panel_Reward/rewardCG")->GetComponent<eng::DrawScale>();
+    ASSERT_TRUE(drawn);
+    EXPECT_LT(drawn->scale, 1);
+    EXPECT_EQ(Get<eng::CanvasGroup>("Panel_Reward/rewardCG")->alpha, 1);
+    Frames(40);
+    EXPECT_FALSE(burst->activeSelf());
+    EXPECT_EQ(drawn->scale, 1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/driver/jackpot.h"
 #include "engine/time.h"
 #include "fx/audio_manager.h"
+#include "fx/coin_shower.h"
 #include "panels/panel_jackpot.h"
 #include "panels/panel_manager.h"
 #include "platform/random.h"
@@ -249,28 +250,42 @@ TEST_F(JackpotPanel, CashIconsKeepTheLookTheyWereCreatedWith) {
 namespace extrastest {
 namespace {
 
-// A win flashes the win row's frame and bursts coins from it inside the two seconds before
-// the result, and is over by then; a loss shows no flourish.
+// A win flashes the win row's frame, bursts coins from it, pops a banner with the amount and
+// showers coins inside the two seconds before the result, and is over by then; a loss shows
+// no flourish, and three crossed-out coins no banner or shower.
 TEST_F(JackpotPanel, AWinCelebratesInsideThePauseBeforeTheResult) {
-    for (RewardType type : {RewardType::Gold, RewardType::Null}) {
-        SCOPED_TRACE(RewardTypeName(type));
-        FixJackpot(type, 5000);
+    struct Case {
+        RewardType type;
+        int32_t amount;
+        const char* banner;
+    };
+    for (Case c : {Case{RewardType::Gold, 5000, "WIN 5000"}, Case{RewardType::Cash, 25, "WIN 0.25"},
+                   Case{RewardType::Gold, 0, ""}, Case{RewardType::Null, 5000, ""}}) {
+        SCOPED_TRACE(c.banner);
+        const bool win = c.type != RewardType::Null;
+        FixJackpot(c.type, c.amount);
         Land();
+        const Panel_Jackpot& p = Jackpot();
+        EXPECT_FALSE(p.go_winBanner->activeSelf());
         const int fanfares = SoundPlays("Win");
         Tap("Panel_Jackpot/btn_Spin");
-        const Panel_Jackpot& p = Jackpot();
-        bool burst = false, flashed = false;
+        bool burst = false, flashed = false, showered = false;
+        std::string banner;
         for (int frame = 0; frame < 400 && p.isSpining; ++frame) {
             burst = burst || p.fx_win->isPlaying();
             flashed = flashed || !(p.img_winLine->color == eng::Color::White());
+            showered = showered || p.coinShower->Playing();
+            if (p.go_winBanner->activeSelf()) banner = p.text_win->text;
             Frames(1);
         }
-        EXPECT_EQ(burst, type == RewardType::Gold);
-        EXPECT_EQ(flashed, type == RewardType::Gold);
-        EXPECT_EQ(SoundPlays("Win") - fanfares, type == RewardType::Gold ? 1 : 0);
+        EXPECT_EQ(burst, win);
+        EXPECT_EQ(flashed, win);
+        EXPECT_EQ(SoundPlays("Win") - fanfares, win ? 1 : 0);
+        EXPECT_EQ(banner, c.banner);
+        EXPECT_EQ(showered, !banner.empty());
+        EXPECT_FALSE(p.coinShower->Playing());
         EXPECT_TRUE(p.img_winLine->color == eng::Color::White());
-        PanelManager::Instance->ClosePanel(type == RewardType::Gold ? PanelType::Reward
-                                                                    : PanelType::Jackpot);
+        PanelManager::Instance->ClosePanel(win ? PanelType::Reward : PanelType::Jackpot);
     }
 }
 
