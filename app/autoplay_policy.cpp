@@ -1,6 +1,6 @@
 #include "app/autoplay_policy.h"
+#include "platform/compat.h"
 
-#include <charconv>
 #include <cmath>
 #include <sstream>
 
@@ -113,7 +113,7 @@ std::optional<AutoplayPolicy> AutoplayPolicy::Parse(const std::string& text,
             return std::nullopt;
         }
         double v = 0;
-        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+        auto [end, ec] = plat::DoubleFromChars(value.data(), value.data() + value.size(), v);
         if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(v)) {
             *error = "policy: " + key + "=" + value + " is not a number";
             return std::nullopt;

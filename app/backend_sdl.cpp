@@ -16,7 +16,9 @@
 #include "platform/ad_network_simulated.h"
 #include "platform/image_io.h"
 #include "platform/letterbox.h"
+#include "platform/main_loop.h"
 #include "platform/mixer_sdl.h"
+#include "platform/page_events.h"
 #include "platform/renderer_gl.h"
 #include "platform/text_ttf_sdl.h"
 #include "platform/window_sdl.h"
@@ -32,6 +34,8 @@ constexpr double kDrivenDrawSeconds = 0.1;
 BackendSdl::BackendSdl(BackendSdlOptions options) : options_(std::move(options)) {}
 
 BackendSdl::~BackendSdl() {
+    plat::OnPageHidden(nullptr);
+    plat::OnPageBack(nullptr);
     renderer_.reset();  // GL objects go while the context still exists
     text_.reset();
     window_.reset();
@@ -78,6 +82,13 @@ void BackendSdl::Attach(eng::Scene* scene) {
     scene_ = scene;
     ads_ = scene ? scene->services().ads : nullptr;
     simulatedAds_ = dynamic_cast<plat::AdNetworkSimulated*>(ads_);
+    // A hidden page may get no frame before it ends: its pause (and so the save) runs now.
+    plat::OnPageHidden([this](bool hidden) {
+        if (!scene_ || hidden == paused_) return;
+        paused_ = hidden;
+        scene_->BroadcastPause(hidden);
+    });
+    plat::OnPageBack([this] { Handle({plat::WindowEvent::Kind::Back, 0, 0}); });
 }
 
 bool BackendSdl::Offscreen() const {
@@ -104,8 +115,8 @@ void BackendSdl::Handle(const plat::WindowEvent& e) {
             break;
         case K::Pause:
         case K::Resume:
-            if (scene) {
-                bool paused = e.kind == K::Pause;
+            if (scene && (e.kind == K::Pause) != paused_) {
+                bool paused = paused_ = e.kind == K::Pause;
                 scene->Post([scene, paused] { scene->BroadcastPause(paused); });
             }
             break;
@@ -148,7 +159,7 @@ double BackendSdl::BeginFrame() {
     }
     int fps = eng::Time::targetFrameRate();
     double now = plat::WindowSdl::Now();
-    if (lastFrame_ >= 0 && fps > 0) {
+    if (lastFrame_ >= 0 && fps > 0 && !plat::DisplayPacesLoop()) {
         // The limiter: vsync usually does this already.
         double wait = lastFrame_ + 1.0 / fps - now;
         if (wait > 0.001) {

@@ -80,6 +80,7 @@ class BackendSdl final : public Backend {
     double lastDrawn_ = -1;
     double started_ = 0;
     bool closeRequested_ = false;
+    bool paused_ = false;  // the last pause or resume the scene was told of
 };
 
 }  // namespace app

@@ -15,8 +15,9 @@
 #include "platform/attribution_sdk_desktop.h"
 #include "platform/attribution_sdk_scripted.h"
 #include "platform/deep_link_plugin.h"
-#include "platform/http_client_curl.h"
+#include "platform/http_client.h"
 #include "platform/java_bridge.h"
+#include "platform/main_loop.h"
 #include "platform/mixer.h"
 #include "platform/physics_bullet.h"
 #include "platform/settings.h"
@@ -79,7 +80,7 @@ bool GameRunner::MakeServices(std::string* error) {
     if (Scripted() && !options_.seedGiven) seed = 1;
     random_.Seed(seed);
 
-    http_ = std::make_unique<plat::HttpClientCurl>();
+    http_ = plat::MakeHttpClient();
     javaBridge_ = std::make_unique<plat::JavaBridge>();
     if (Scripted()) {
         auto ads = std::make_unique<plat::AdNetworkScripted>();
@@ -216,10 +217,13 @@ void GameRunner::Quit() {
 }
 
 int GameRunner::Run(int maxFrames) {
-    for (int n = 0; !quitting_ && (maxFrames < 0 || n < maxFrames); ++n) {
+    int n = 0;
+    plat::RunMainLoop([this, maxFrames, n]() mutable {
+        if (quitting_ || (maxFrames >= 0 && n >= maxFrames)) return false;
+        ++n;
         Frame();
-        if (backend_->CloseRequested()) break;
-    }
+        return !backend_->CloseRequested();
+    });
     Quit();
     return 0;
 }

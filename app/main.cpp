@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
 #include "app/app_options.h"
 #include "app/autoplay.h"
@@ -15,6 +16,8 @@
 #include "app/game_runner.h"
 #include "app/save_command.h"
 #include "engine/log.h"
+#include "platform/main_loop.h"
+#include "platform/page_events.h"
 
 int main(int argc, char** argv) {
     // A reader that goes away (`pawnroll --headless --drive | head`) must not kill the game
@@ -49,11 +52,13 @@ int main(int argc, char** argv) {
     if (options->backend == "headless" && !options->drive)
         return app::RunHeadlessDemo(*options, std::cout, std::cerr);
 
-    app::GameRunner runner(*options);
+    // In the browser the frames and the page's requests go on after main has returned: there
+    // the game is let go of main's frame and lives as long as the page.
+    auto runner = std::make_unique<app::GameRunner>(*options);
     std::string error;
-    if (!runner.Init(app::MakeBackend(*options), &error)) {
+    if (!runner->Init(app::MakeBackend(*options), &error)) {
         // A display that cannot take a window still gets a game: the headless demo.
-        if (!runner.Headless() && !options->drive && runner.BackendFailed() &&
+        if (!runner->Headless() && !options->drive && runner->BackendFailed() &&
             options->screenshot.empty()) {
             std::fprintf(stderr, "pawnroll: cannot open a window (%s); running the headless demo\n",
                          error.c_str());
@@ -61,16 +66,24 @@ int main(int argc, char** argv) {
             return app::RunHeadlessDemo(*options, std::cout, std::cerr);
         }
         std::fprintf(stderr, "pawnroll: %s\n", error.c_str());
-        return runner.ConfigRefused() ? 2 : 1;
+        return runner->ConfigRefused() ? 2 : 1;
     }
     if (options->drive) {
-        app::Driver driver(runner);
-        app::AddGameDriverHooks(driver, runner);
-        app::AddScreenshotCommand(driver, runner);
-        return driver.Run(std::cin, std::cout);
+        auto driver = std::make_unique<app::Driver>(*runner);
+        app::AddGameDriverHooks(*driver, *runner);
+        app::AddScreenshotCommand(*driver, *runner);
+        if (plat::LoopOutlivesMain()) {
+            // The page sends its requests through a function of its own, not a pipe.
+            runner.release();
+            plat::ServePageRequests(
+                [d = driver.release()](const std::string& line) { return d->Handle(line); });
+            return 0;
+        }
+        return driver->Run(std::cin, std::cout);
     }
-    int code = runner.Run(options->frames);
-    if (!options->screenshot.empty() && !app::WriteScreenshot(runner, options->screenshot))
+    if (plat::LoopOutlivesMain()) return runner.release()->Run(options->frames);
+    int code = runner->Run(options->frames);
+    if (!options->screenshot.empty() && !app::WriteScreenshot(*runner, options->screenshot))
         return 1;
     return code;
 }

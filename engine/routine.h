@@ -6,13 +6,14 @@
 //
 // Starting runs the body at once up to its first wait. `co_await Other()` runs the other
 // routine inline (at once, up to its first wait) and resumes this one in the frame it ends.
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include "platform/compat.h"
 
 namespace eng {
 

@@ -1,7 +1,5 @@
 #include "panels/panel_signin.h"
 
-#include <charconv>
-
 #include "core/game_manager.h"
 #include "engine/game_object.h"
 #include "engine/resources.h"
@@ -12,6 +10,7 @@
 #include "panels/panel_manager.h"
 #include "panels/panel_util.h"
 #include "platform/clock.h"
+#include "platform/compat.h"
 
 namespace {
 
@@ -30,7 +29,7 @@ void ClosePanel(PanelType panel) {
 // A float as a plain decimal without trailing zeros and never in exponent form: 1.5, 6000.
 std::string PlainNumber(float value) {
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    auto [end, ec] = plat::FloatToChars(buf, buf + sizeof buf, value, plat::FloatFormat::Fixed);
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 

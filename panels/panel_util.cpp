@@ -1,6 +1,5 @@
 #include "panels/panel_util.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -8,6 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/transform.h"
 #include "fx/audio_manager.h"
+#include "platform/compat.h"
 
 void SetGroupShown(eng::CanvasGroup* group, bool shown) {
     if (!group) return;
@@ -34,7 +34,7 @@ int32_t TruncProduct(float mutiple, int32_t num) {
 
 std::string FloatText(float value) {
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    auto [end, ec] = plat::FloatToChars(buf, buf + sizeof buf, value);
     if (ec != std::errc()) return "0";
     return std::string(buf, end);
 }

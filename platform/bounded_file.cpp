@@ -10,6 +10,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/storage_sync.h"
+
 namespace fs = std::filesystem;
 
 namespace plat {
@@ -96,6 +98,7 @@ std::optional<std::string> WritePrivateFileAtomic(const fs::path& path, std::str
         ::fsync(dfd);
         ::close(dfd);
     }
+    DataFolderWritten();
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,9 @@ class HttpClient {
     virtual void Poll() = 0;
     virtual size_t Pending() const = 0;
 };
+
+// The platform's own client: libcurl on the desktop, the browser's fetch on the web.
+std::unique_ptr<HttpClient> MakeHttpClient();
 
 using QueryPairs = std::vector<std::pair<std::string, std::string>>;
 

@@ -205,4 +205,8 @@ void HttpClientCurl::Poll() {
     }
 }
 
+std::unique_ptr<HttpClient> MakeHttpClient() {
+    return std::make_unique<HttpClientCurl>();
+}
+
 }  // namespace plat

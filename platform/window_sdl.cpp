@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -133,12 +134,20 @@ void WindowSdl::Poll(std::vector<WindowEvent>& out) {
                     release(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 break;
             case SDL_FINGERDOWN:
-                press(e.tfinger.x * static_cast<float>(width()),
-                      e.tfinger.y * static_cast<float>(height()));
+                // One finger taps; a pinch or a second thumb is no tap at all.
+                if (++fingersDown_ == 1) {
+                    pressFinger_ = e.tfinger.fingerId;
+                    press(e.tfinger.x * static_cast<float>(width()),
+                          e.tfinger.y * static_cast<float>(height()));
+                } else {
+                    pressed_ = false;
+                }
                 break;
             case SDL_FINGERUP:
-                release(e.tfinger.x * static_cast<float>(width()),
-                        e.tfinger.y * static_cast<float>(height()));
+                fingersDown_ = std::max(0, fingersDown_ - 1);
+                if (e.tfinger.fingerId == pressFinger_)
+                    release(e.tfinger.x * static_cast<float>(width()),
+                            e.tfinger.y * static_cast<float>(height()));
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;

@@ -66,6 +66,8 @@ class WindowSdl {
     // Press position of the mouse or finger, for a tap on release.
     bool pressed_ = false;
     float pressX_ = 0, pressY_ = 0;
+    int fingersDown_ = 0;
+    long long pressFinger_ = -1;  // the finger of the press; a second finger ends the tap
 };
 
 }  // namespace plat

@@ -15,6 +15,14 @@ PACKAGES=(
   mono-mcs mono-runtime help2man
 )
 
+# --web: also what the browser build and its tests need (scripts/web.sh).
+if [ "${1:-}" = "--web" ]; then
+  PACKAGES+=(emscripten node-acorn chromium dpkg-dev tcl imagemagick gzip)
+  # The machine may have node and npm from elsewhere; Debian's only where there are none.
+  command -v node >/dev/null || PACKAGES+=(nodejs)
+  command -v npm >/dev/null || PACKAGES+=(npm)
+fi
+
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
@@ -29,7 +37,7 @@ else
   echo "install-deps: installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  $SUDO apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=900 "${missing[@]}"
 fi
 # The display face is not a Debian package: it comes from its npm font package.
 bash "$(dirname "$0")/fetch-fonts.sh"

@@ -1,0 +1,18 @@
+#pragma once
+// Events a browser page gets outside the window's own: the page hidden or closed (the frames
+// may stop or the page end right after, so the pause is delivered at once, between frames)
+// and the browser's back action. The desktop has none of them: its pause and back come as
+// window events, and these handlers are never called there.
+#include <functional>
+#include <string>
+
+namespace plat {
+
+void OnPageHidden(std::function<void(bool hidden)> handler);
+void OnPageBack(std::function<void()> handler);
+
+// The page's calls in (the browser's window.pawnrollDrive): `handler` answers its requests,
+// one line each, for as long as the page lives. Only where LoopOutlivesMain().
+void ServePageRequests(std::function<std::string(const std::string& line)> handler);
+
+}  // namespace plat

@@ -1,0 +1,7 @@
+#include "platform/storage_sync.h"
+
+namespace plat {
+
+void DataFolderWritten() {}
+
+}  // namespace plat

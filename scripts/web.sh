@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The browser build: installs what it needs from Debian, builds the libraries from Debian's
+# source packages once (scripts/web-libs.sh), builds the game into build/web/site and serves
+# it on 127.0.0.1 (docs/web.md).
+#   bash scripts/web.sh [serve] [--port N]   builds, then serves (default port 8080)
+#   bash scripts/web.sh build                builds only
+#   bash scripts/web.sh test                 builds, then runs the browser tests
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+what=${1:-serve}
+[ $# -gt 0 ] && shift
+case "$what" in
+  serve | build | test) ;;
+  *)
+    echo "usage: bash scripts/web.sh [serve [--port N] | build | test]" >&2
+    exit 2
+    ;;
+esac
+
+bash scripts/install-deps.sh --web
+# emcc's optimiser needs Debian's acorn.
+export NODE_PATH=/usr/share/nodejs
+jobs=${PAWNROLL_WEB_JOBS:-$(nproc)}
+
+# The art and sounds are drawn by the native generator.
+[ -f build/release/build.ninja ] || cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs" --target pawnroll_assets
+
+PAWNROLL_WEB_JOBS=$jobs bash scripts/web-libs.sh
+cmake --preset web -DPAWNROLL_WEB_RES="$PWD/build/release/res" ${PAWNROLL_WERROR:+-DPAWNROLL_WERROR=ON} >/dev/null
+cmake --build --preset web -j "$jobs"
+
+# What the server hands to browsers that take it.
+site=build/web/site
+for f in "$site"/*; do
+  case "$f" in *.gz | *.png) continue ;; esac
+  if [ ! -f "$f.gz" ] || [ "$f" -nt "$f.gz" ]; then gzip -9 -k -f -n "$f"; fi
+done
+echo "web: the site is in $site"
+
+case "$what" in
+  serve) exec python3 scripts/web_serve.py "$site" "$@" ;;
+  test) exec node tests/web/run.mjs "$site" "$@" ;;
+esac
