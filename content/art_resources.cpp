@@ -27,6 +27,7 @@ std::shared_ptr<eng::Sprite> MakeSprite(std::string name, std::string file, int 
 
 void RegisterArt(const std::string& resDir) {
     using eng::Resources;
+    SetModelFolder(resDir + "/Models");
     for (const ArtAtlas& atlas : ArtAtlases()) {
         Resources::Register(atlas.name, [resDir, &atlas] {
             auto a = std::make_shared<eng::SpriteAtlas>();

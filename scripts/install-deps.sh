@@ -11,6 +11,7 @@ PACKAGES=(
   librsvg2-bin fontconfig
   libgles-dev libegl-dev
   abcmidi fluidsynth fluid-soundfont-gm vorbis-tools
+  libtinygltf-dev
   xvfb xauth python3 python3-matplotlib poppler-utils
   mono-mcs mono-runtime help2man
 )

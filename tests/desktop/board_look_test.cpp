@@ -309,7 +309,7 @@ TEST(BoardLook, ThePawnStaysInViewOnEveryStepWithPropsAroundIt) {
                 eng::BuildRenderList(game.runner->scene(), list);
                 const int seen = PawnPixels(*game.sdl, list, &error);
                 std::erase_if(list.meshes, [](const plat::MeshItem& m) {
-                    return m.mesh == "coin" || m.mesh == "jackpot";
+                    return m.mesh == "coin" || m.mesh == "cash_token" || m.mesh == "jackpot";
                 });
                 const int open = PawnPixels(*game.sdl, list, &error);
                 ASSERT_GT(open, 50) << error;

@@ -9,6 +9,7 @@
 
 #include "content/mesh_catalog.h"
 #include "core/die_faces.h"
+#include "tests/desktop/desktop_env.h"
 
 #include "engine/render.h"
 #include "engine/scene.h"
@@ -232,6 +233,7 @@ namespace {
 // The models are the content's data: each one is whole triangles with unit normals, and the
 // die's pips agree with the value map the roll relies on.
 TEST(MeshCatalog, ModelsAreTrianglesAndTheDieShowsTheValueMap) {
+    content::SetModelFolder(desktop_test::ResDir() + "/Models");
     for (const std::string& name : content::MeshNames()) {
         SCOPED_TRACE(name);
         auto mesh = content::MeshNamed(name);
