@@ -13,7 +13,7 @@ namespace artgen {
 
 namespace {
 constexpr double kTau = 6.283185307179586;
-constexpr double kRenderedEffectSaturation = 1.5;
+constexpr double kRenderedEffectSaturation = 2.5;
 
 struct Noise {
     uint32_t s = 22222;
