@@ -136,14 +136,15 @@ std::vector<int16_t> SynthesiseClip(const std::string& name, float seconds) {
 std::vector<int16_t> MasterRender(const std::string& name, std::vector<float> render, int channels,
                                   float seconds, bool loop) {
     if (channels <= 0) return {};
+    render.resize(render.size() - render.size() % static_cast<size_t>(channels));
     const size_t frames = static_cast<size_t>(std::lround(seconds * kSampleRate));
     if (loop)
         FoldLoop(render, channels, frames);
     else
         CutWithFade(render, channels, frames);
     const bool music = name == kMusicClip;
-    // Rendered instruments keep their dynamics; an effect's bell strikes are tamed a little
-    // so that it sounds as loud as the synthesised ones.
+    // The music keeps its dynamics; an effect's strikes are saturated like the synthesised
+    // effects', so that it sits as loud as they do.
     if (!music) Saturate(render, kRenderedEffectSaturation);
     return Level(render, channels, music);
 }
