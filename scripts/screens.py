@@ -194,6 +194,10 @@ def scene_board(exe, out):
         g.until(lambda s: s["timeScale"] == 5, "the throw", 5, 1)
         g.wait(0.3)
         g.shot("board_roll_in_flight")
+        # The die's value pops over it as it comes to rest.
+        g.until(lambda s: s["die"]["resting"], "the die's rest", 20, 1)
+        g.frames(8)
+        g.shot("board_die_value")
         g.until(lambda s: s["die"]["resting"] and s["timeScale"] == 2, "walk's end")
         to_hud(g)
         roll(g)
