@@ -149,7 +149,7 @@ class Reader {
             std::string why = "unknown field";
             if (nearest && best <= std::max<size_t>(2, std::string_view(nearest).size() / 3))
                 why += " (did you mean " + std::string(nearest) + "?)";
-            Fault(At(row, plat::Excerpt(it.key(), 40)), why, false);
+            Fault(At(row, plat::Printable(plat::Excerpt(it.key(), 40))), why, false);
         }
         return true;
     }
@@ -234,7 +234,7 @@ std::shared_ptr<Config> Config::Read(std::string_view text, std::vector<std::str
     auto config = std::make_shared<Config>();
     Reader r;
     for (const std::string& key : parsed.duplicates)
-        r.faults.push_back(plat::Excerpt(key, 80) + ": appears twice");
+        r.faults.push_back(plat::Printable(plat::Excerpt(key, 80)) + ": appears twice");
     if (!r.OnlyFields(
             doc, "", {"Range", "ExtraBonusConfigs", "SpecialPropsConfigs", "JackpotConfigConfigs"}))
         return refuse(r.faults);

@@ -15,6 +15,21 @@ std::string Excerpt(std::string_view text, size_t max) {
     return std::string(text.substr(0, end)) + "…";
 }
 
+std::string Printable(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else
+            out += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    }
+    return out;
+}
+
 std::string JsonErrorText(std::string_view text, const nlohmann::json::exception& e) {
     std::string_view what = e.what();
     if (e.id == 406) {
@@ -32,7 +47,7 @@ std::string JsonErrorText(std::string_view text, const nlohmann::json::exception
     if (const auto* parse = dynamic_cast<const nlohmann::json::parse_error*>(&e)) {
         const size_t at = parse->byte > 0 ? std::min<size_t>(parse->byte - 1, text.size()) : 0;
         const size_t from = at > 20 ? at - 20 : 0;
-        reason += "; near \"" + Excerpt(text.substr(from), 40) + "\"";
+        reason += "; near \"" + Printable(Excerpt(text.substr(from), 40)) + "\"";
     }
     return reason;
 }

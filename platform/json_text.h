@@ -10,6 +10,8 @@ namespace plat {
 
 // At most `max` bytes of `text`, cut before a UTF-8 continuation byte, "…" when cut.
 std::string Excerpt(std::string_view text, size_t max = 80);
+// `text` on one line: line breaks and tabs as \n, \r, \t, other control bytes as '?'.
+std::string Printable(std::string_view text);
 
 // Why the parser refused `text`: its reason and a short excerpt near where it stopped, or the
 // number outside a double's range ("1e400 is outside the range of a number").

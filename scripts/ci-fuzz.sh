@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds the fuzz preset into build/fuzz and runs each fuzz target for FUZZ_SECONDS (default
-# 20) on its seeds. Fails on a crash, a hang (an input taking over 10 s) or a leak; the input
-# that did it is kept in build/fuzz/crashes/.
+# 17) on its seeds. Fails on a crash, undefined behaviour, a hang (an input taking over 10 s)
+# or a leak; the input that did it is kept in build/fuzz/crashes/.
 #   FUZZ_SECONDS=600 bash scripts/ci-fuzz.sh              every target ten minutes
 #   FUZZ_SECONDS=600 bash scripts/ci-fuzz.sh fuzz_load    one target
 # FUZZ_JOBS caps the build's parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${FUZZ_SECONDS:-20}
+seconds=${FUZZ_SECONDS:-17}
+# Undefined behaviour is a failure, with the stack that led to it.
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 
 # One line per target: its name (the CMake target, built under tools/), the longest input
 # in bytes, the memory cap of one input in MB, and the files or folders that seed it.
@@ -17,6 +19,7 @@ targets=(
   "fuzz_settings 16384 64   tools/fuzz_settings/seeds"
   "fuzz_driver   4096  256  tools/fuzz_driver/seeds"
   "fuzz_deep_link 16384 64  tools/fuzz_deep_link/seeds"
+  "fuzz_config   16384 256  tools/fuzz_config/seeds"
 )
 
 selected=("$@")

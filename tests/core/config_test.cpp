@@ -200,6 +200,13 @@ TEST(ConfigTest, ATableFromAFileThatPlayCannotTakeIsRefused) {
         {"a field like none",
          [&] { return spoilt([](json& j) { j["Colour"] = 1; }); },
          {"Config: Colour: unknown field"}},
+        // An error is one line whatever the file's line breaks.
+        {"a line break in a field's name",
+         [&] { return spoilt([](json& j) { j["Col\nour"] = 1; }); },
+         {"Config: Col\\nour: unknown field"}},
+        {"a line break where the text ends",
+         [&] { return std::string("{\"Range\": [0,\n\n"); },
+         {"Config: not readable JSON: "}},
     };
     testsupport::TempDir dir;
     const std::string file = (dir.Path() / "table.json").string();
