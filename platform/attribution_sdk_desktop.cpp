@@ -69,6 +69,11 @@ AttributionSdkDesktop::AttributionSdkDesktop(AttributionDesktopOptions options)
         loaded_ = true;
         return;
     }
+    if (options_.sender) {
+        senderHttp_ = options_.sender();
+        threaded_ = true;
+        sender_ = std::thread([this] { SenderLoop(); });
+    }
     DateTime now = options_.clock ? options_.clock->Now() : LocalClockReal().Now();
     disk_->Post([this, now] {
         if (options_.onDiskJob) options_.onDiskJob();
@@ -147,8 +152,18 @@ void AttributionSdkDesktop::Report(std::vector<std::string> warnings, bool retri
 }
 
 AttributionSdkDesktop::~AttributionSdkDesktop() {
+    if (threaded_) {
+        {
+            std::lock_guard<std::mutex> lock(queueMutex_);
+            stopSender_ = true;
+        }
+        senderWake_.notify_all();
+        sender_.join();
+    }
     // Whatever is in flight stays queued for the next run.
-    if (inFlight_ && options_.http) options_.http->Cancel(*inFlight_);
+    if (inFlight_ && Client()) Client()->Cancel(*inFlight_);
+    senderHttp_.reset();
+    threaded_ = false;
     if (dropped_)
         Warn(std::to_string(dropped_) + " events were dropped from the full delivery queue");
     // One last try at what waits for the database, so that it is there for the next run.
@@ -198,8 +213,12 @@ void AttributionSdkDesktop::Start(const AttributionConfig& config) {
         Warn("started twice; the second start is ignored");
         return;
     }
-    config_ = config;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        config_ = config;
+    }
     attributionDue_ = true;
+    senderWake_.notify_all();
 }
 
 void AttributionSdkDesktop::TrackEvent(const AttributionEvent& event) {
@@ -230,9 +249,13 @@ void AttributionSdkDesktop::TrackEvent(const AttributionEvent& event) {
         Report(std::move(warnings), false);
     });
     if (!deliver) return;
-    queuedBytes_ += e.line.size();
-    queue_.push_back(Queued{std::move(e.eventId), std::move(e.line)});
-    Trim();
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        queuedBytes_ += e.line.size();
+        queue_.push_back(Queued{std::move(e.eventId), std::move(e.line)});
+        Trim();
+    }
+    senderWake_.notify_all();
 }
 
 void AttributionSdkDesktop::Trim() {
@@ -240,7 +263,7 @@ void AttributionSdkDesktop::Trim() {
         size_t victim = inFlight_ && queue_.front().eventId == inFlightId_ ? 1 : 0;
         if (victim >= queue_.size()) return;
         if (dropped_++ == 0)
-            Warn("delivery queue full (" + std::to_string(options_.maxQueued) + " events or " +
+            Note("delivery queue full (" + std::to_string(options_.maxQueued) + " events or " +
                  std::to_string(options_.maxQueuedBytes) +
                  " bytes): the oldest events not sent yet are dropped; they stay in " +
                  EventLogPath().filename().string());
@@ -274,6 +297,13 @@ void AttributionSdkDesktop::TakeInbox() {
         std::lock_guard<std::mutex> lock(mutex_);
         std::swap(in, inbox_);
     }
+    std::vector<std::string> notes;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        notes.swap(notes_);
+    }
+    for (const auto& w : notes)
+        Warn(w);
     for (const auto& w : in.warnings)
         Warn(w);
     if (in.reported) {
@@ -283,6 +313,7 @@ void AttributionSdkDesktop::TakeInbox() {
     }
     if (in.retried) retryPosted_ = false;
     if (!in.loaded) return;
+    std::lock_guard<std::mutex> lock(queueMutex_);
     // What was queued before this run is older than anything tracked since. A queue opened
     // late holds nothing tracked since, but ids are checked all the same.
     std::set<std::string> have;
@@ -299,6 +330,7 @@ void AttributionSdkDesktop::TakeInbox() {
     queue_.swap(merged);
     loaded_ = true;
     Trim();
+    senderWake_.notify_all();
 }
 
 void AttributionSdkDesktop::Flush() {
@@ -327,18 +359,64 @@ void AttributionSdkDesktop::Poll() {
         attributionDue_ = false;
         if (config_->attributionChanged) config_->attributionChanged(Attribution{options_.network});
     }
-    // Nothing goes out before Start: the collector needs the app token.
-    if (!config_ || options_.collectorUrl.empty() || !options_.http || !loaded_ || inFlight_ ||
-        queue_.empty() || Now() < retryAt_)
+    if (threaded_) {
+        senderWake_.notify_all();
         return;
-    SendHead();
+    }
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    if (CanSend()) SendHead();
+}
+
+HttpClient* AttributionSdkDesktop::Client() const {
+    return threaded_ ? senderHttp_.get() : options_.http;
+}
+
+// Nothing goes out before Start: the collector needs the app token.
+bool AttributionSdkDesktop::CanSend() const {
+    return config_ && !options_.collectorUrl.empty() && Client() && loaded_ && !inFlight_ &&
+           !queue_.empty() && Now() >= retryAt_;
+}
+
+void AttributionSdkDesktop::SenderLoop() {
+    std::unique_lock<std::mutex> lock(queueMutex_);
+    while (!stopSender_) {
+        if (CanSend()) SendHead();
+        if (inFlight_) {
+            lock.unlock();
+            senderHttp_->Poll();  // runs OnSent, which takes the lock itself
+            lock.lock();
+            // The transfer advances only when polled: soon again, but not in a busy loop.
+            if (inFlight_) senderWake_.wait_for(lock, std::chrono::milliseconds(1));
+            continue;
+        }
+        if (stopSender_ || CanSend()) continue;
+        const double until = retryAt_ > Now() ? retryAt_ - Now() : 1.0;
+        senderWake_.wait_for(lock, std::chrono::duration<double>(std::min(until, 1.0)));
+    }
+}
+
+size_t AttributionSdkDesktop::QueuedForCollector() const {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    return queue_.size();
+}
+
+bool AttributionSdkDesktop::QueueLoaded() const {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    return loaded_;
+}
+
+void AttributionSdkDesktop::Note(const std::string& message) {
+    if (threaded_)
+        notes_.push_back(message);
+    else
+        Warn(message);
 }
 
 void AttributionSdkDesktop::SendHead() {
     const Queued& head = queue_.front();
     json body = json::parse(head.line, nullptr, false);
     if (!body.is_object()) {
-        Warn("event " + head.eventId + " in the delivery queue is damaged; dropped");
+        Note("event " + head.eventId + " in the delivery queue is damaged; dropped");
         Forget(0);
         return;
     }
@@ -351,7 +429,7 @@ void AttributionSdkDesktop::SendHead() {
     options.maxBodyBytes = kCollectorBodyCap;
     options.overCapFails = false;
     inFlightId_ = head.eventId;
-    inFlight_ = options_.http->Post(
+    inFlight_ = Client()->Post(
         options_.collectorUrl, "application/json",
         body.dump(-1, ' ', false, json::error_handler_t::replace), options,
         [this, id = head.eventId](int status, const std::string&, const std::string& error) {
@@ -361,6 +439,7 @@ void AttributionSdkDesktop::SendHead() {
 
 void AttributionSdkDesktop::OnSent(const std::string& event_id, int status,
                                    const std::string& error) {
+    std::lock_guard<std::mutex> lock(queueMutex_);
     inFlight_.reset();
     inFlightId_.clear();
     auto it = std::find_if(queue_.begin(), queue_.end(),
@@ -368,7 +447,7 @@ void AttributionSdkDesktop::OnSent(const std::string& event_id, int status,
     const bool delivered = error.empty() && status >= 200 && status < 300;
     if (delivered || (error.empty() && Refused(status))) {
         if (!delivered)
-            Warn("the collector refused event " + event_id + " with status " +
+            Note("the collector refused event " + event_id + " with status " +
                  std::to_string(status) + "; it stays in the local event log only");
         if (it != queue_.end()) Forget(static_cast<size_t>(it - queue_.begin()));
         backoff_ = kFirstRetrySeconds;
@@ -378,7 +457,7 @@ void AttributionSdkDesktop::OnSent(const std::string& event_id, int status,
     // Anything else may be ours or the collector's passing trouble (a wrong address, a lost
     // login, an overload): the queue waits, so nothing is lost.
     retryAt_ = Now() + backoff_;
-    Warn("event delivery failed (" + (error.empty() ? "status " + std::to_string(status) : error) +
+    Note("event delivery failed (" + (error.empty() ? "status " + std::to_string(status) : error) +
          "); retrying in " + std::to_string(static_cast<int>(backoff_)) + " s");
     backoff_ = std::min(backoff_ * 2, kMaxRetrySeconds);
 }

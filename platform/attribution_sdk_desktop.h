@@ -9,6 +9,7 @@
 // yet waits in memory and is written when the database allows.
 // All file work runs on a thread of its own. The attribution answer is the network named by
 // the settings, one frame after Start.
+#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/attribution_sdk.h"
@@ -47,6 +49,10 @@ struct AttributionDesktopOptions {
     // is busy, full or not writable, its events wait in memory and it is tried again after
     // 0.5 s, doubling to 30 s.
     int queueBusyMs = 2000;
+    // When set, the queue is sent on a thread of its own through a client made by this, so a
+    // backlog goes out as fast as the collector answers rather than once a frame; `http` is
+    // then not used. Still one request at a time, each event with its own id.
+    std::function<std::unique_ptr<HttpClient>()> sender;
 };
 
 class AttributionSdkDesktop final : public AttributionSdk {
@@ -63,8 +69,8 @@ class AttributionSdkDesktop final : public AttributionSdk {
     // results (the loaded queue, warnings), as the next Poll would.
     void Flush();
 
-    size_t QueuedForCollector() const { return queue_.size(); }
-    bool QueueLoaded() const { return loaded_; }
+    size_t QueuedForCollector() const;
+    bool QueueLoaded() const;
     std::filesystem::path EventLogPath() const;
     std::filesystem::path QueuePath() const;
     std::filesystem::path LegacyQueuePath() const;
@@ -90,6 +96,12 @@ class AttributionSdkDesktop final : public AttributionSdk {
     void Forget(size_t index);
     void SendHead();
     void OnSent(const std::string& event_id, int status, const std::string& error);
+    // With queueMutex_ held: a warning now, or on the main thread's next Poll when it comes
+    // from the sender thread.
+    void Note(const std::string& message);
+    HttpClient* Client() const;
+    bool CanSend() const;
+    void SenderLoop();
     void RetryDiskWhenDue();
     // On the disk thread.
     std::vector<QueuedEvent> OpenStore(DateTime now, std::vector<std::string>* warnings);
@@ -109,6 +121,15 @@ class AttributionSdkDesktop final : public AttributionSdk {
     double retryAt_ = 0;
     double backoff_ = 1;
     size_t dropped_ = 0;
+
+    // Guards the queue and its delivery state, which the sender thread shares.
+    mutable std::mutex queueMutex_;
+    bool threaded_ = false;
+    bool stopSender_ = false;
+    std::vector<std::string> notes_;
+    std::condition_variable senderWake_;
+    std::unique_ptr<HttpClient> senderHttp_;
+    std::thread sender_;
 
     std::mutex mutex_;
     Inbox inbox_;

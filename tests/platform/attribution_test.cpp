@@ -808,4 +808,43 @@ TEST_F(DesktopAttribution, AReadOnlyFolderGetsOneConsistentMessage) {
     EXPECT_EQ(sdk.QueuedForCollector(), 1u);  // a is still there
 }
 
+// With a sender of its own the queue goes out without waiting for frames: no Poll at all
+// here after the start, still one request at a time, oldest first, each with its own id.
+TEST_F(DesktopAttribution, ABacklogGoesOutOffTheFrameInOrderWithItsIds) {
+    testsupport::LoopbackHttpServer server(
+        [](const testsupport::HttpSeen&) { return testsupport::HttpReply::Of(200); });
+    auto o = Options(server.Url("/events"));
+    o.now = nullptr;
+    const int backlog = 200;
+    {
+        plat::AttributionSdkDesktop earlier(o);  // never started: nothing goes out
+        for (int i = 0; i < backlog; ++i)
+            earlier.TrackEvent(plat::AttributionEvent("ev" + std::to_string(1000 + i)));
+    }
+    o.sender = [] { return std::make_unique<plat::HttpClientCurl>(); };
+    {
+        plat::AttributionSdkDesktop sdk(o);
+        sdk.Start(Config(&answers));
+        sdk.Flush();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while ((sdk.QueuedForCollector() > 0 || server.Requests().size() < size_t(backlog)) &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(sdk.QueuedForCollector(), 0u);
+    }
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    const std::vector<testsupport::HttpSeen> seen = server.Requests();
+    const std::vector<std::string> logged = Lines(dir.Path() / "events.jsonl");
+    ASSERT_EQ(seen.size(), size_t(backlog));
+    for (int i = 0; i < backlog; ++i) {
+        const json body = json::parse(seen[size_t(i)].body);
+        EXPECT_EQ(body["token"], "ev" + std::to_string(1000 + i));
+        EXPECT_EQ(body["event_id"], json::parse(logged[size_t(i)])["event_id"]);
+    }
+    o.sender = nullptr;
+    plat::AttributionSdkDesktop again(o);
+    again.Flush();
+    EXPECT_EQ(again.QueuedForCollector(), 0u);
+}
+
 }  // namespace
