@@ -103,8 +103,11 @@ bool GameRunner::MakeServices(std::string* error) {
         o.collectorUrl = settings_->GetString("collector_url");
         o.network = settings_->GetOptional("attribution_network");
         o.http = http_.get();
+#ifndef __EMSCRIPTEN__
         // The queue's own client on its own thread: a backlog is not held to the frame rate.
-        o.sender = [] { return std::make_unique<plat::HttpClientCurl>(); };
+        // A page's fetches answer on the main thread only, so the browser keeps the frames.
+        o.sender = [] { return plat::MakeHttpClient(); };
+#endif
         o.clock = clock_.get();
         // No `warn`: its warnings go to stderr, as the game's log switch (which the
         // deep-link receiver turns off) is for the game's own lines only.
