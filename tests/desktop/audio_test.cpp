@@ -129,6 +129,8 @@ TEST(AudioSdl, MusicSitsLowAndEffectsStandClearOfIt) {
             [&](plat::MixerSdl& mixer, size_t) { return !mixer.IsPlaying(voice); });
         const plat::AudioLevel e = Level(fx);
         EXPECT_GE(plat::LinearToDb(e.activeRms), musicDb + 8) << name;
+        // One level for every effect, the rules' and ours alike, so none jumps out.
+        EXPECT_NEAR(plat::LinearToDb(e.activeRms), -12, 1.5) << name;
         EXPECT_LT(e.peak, 1.0f) << name;
     }
 }
