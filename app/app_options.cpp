@@ -117,6 +117,7 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode, std
     cli.add_option("--series-run", o.seriesRun)->group("")->check(WholeNumber(1));
     cli.add_option("--series-seeds", o.seriesSeeds)->group("");
     cli.add_option("--series-variant", o.seriesVariant)->group("");
+    cli.add_option("--series-table", o.seriesTable)->group("");
     auto* screenshot =
         cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window after --frames")
             ->excludes(headlessFlag);

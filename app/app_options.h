@@ -27,6 +27,7 @@ struct AppOptions {
     int seriesRun = 1;          // the run number written in the series (set for --runs' children)
     std::string seriesSeeds;    // "FIRST-LAST": the seed range of the series (set for children)
     std::string seriesVariant;  // the sweep's variant written in the series (set for children)
+    std::string seriesTable;    // the table's name in the series, when not --config's file's
     int jobs = 0;               // runs at a time; 0: one per CPU this process may use
     // `pawnroll sweep EDIT... [--zip]`: table edits PATH=V1,V2,... played as variants.
     std::optional<std::vector<std::string>> sweep;

@@ -170,7 +170,9 @@ int RunTasks(const AppOptions& options, const std::string& exe, std::vector<Task
         if (series) {
             args.insert(args.end(), {"--series", dir + ".csv", "--series-run",
                                      std::to_string(task.run), "--series-seeds", seeds});
-            if (!task.variant.empty()) args.insert(args.end(), {"--series-variant", task.variant});
+            if (!task.variant.empty())
+                args.insert(args.end(), {"--series-variant", task.variant, "--series-table",
+                                         TableName(options.configFile)});
         }
         const std::string outPath = dir + ".json", errPath = dir + ".err";
         const pid_t pid = fork();
@@ -418,7 +420,7 @@ SeriesProvenance ProvenanceOf(const AppOptions& options, const AutoplayPolicy& p
         p.seedFirst = first;
         p.seedLast = last;
     }
-    p.table = TableName(configFile);
+    p.table = options.seriesTable.empty() ? TableName(configFile) : options.seriesTable;
     p.tableHash = TableHash(configFile);
     p.variant = options.seriesVariant;
     p.tiers = config.Range.size();
@@ -554,7 +556,14 @@ int RunSweep(const AppOptions& options, std::ostream& out, std::ostream& err) {
         for (size_t t = 1; t <= tiers; ++t)
             out << "  " << (t == tiers ? "target " : "tier " + std::to_string(t) + " ")
                 << ReachedCell(reports, t);
-        out << "\n";
+        const Json spread = AutoplayReport::Spread(reports);
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "\n    median per roll: gold %.1f, cash %.4f; videos shown per run %.0f\n",
+                      spread["gold.perRoll"]["median"].get<double>(),
+                      spread["cash.perRoll"]["median"].get<double>() / 100,
+                      spread["ads.videosShown"]["median"].get<double>());
+        out << line;
     }
     if (options.json) {
         out << Json{{"variants", all}}.dump(2) << "\n";

@@ -295,20 +295,26 @@ void AutoplayReport::WriteHeadline(const std::vector<Json>& runs, std::ostream& 
                       *hi);
         o << line;
     }
-    // Which landing kind pays most per roll that ends there, over all the runs together.
-    o << "  pays per landing (all runs)   landings   gold/landing   cash/landing\n";
-    for (size_t k = 0; k < kLandingKinds; ++k) {
-        double landings = 0, gold = 0, cash = 0;
+    // Which landing kind pays most per roll that ends there, over all the runs together, and
+    // what it adds to every roll (a rare kind can pay much and add little).
+    double all = 0, landings[kLandingKinds] = {}, gold[kLandingKinds] = {},
+           cash[kLandingKinds] = {};
+    for (size_t k = 0; k < kLandingKinds; ++k)
         for (const Json& r : runs) {
             if (!r.contains("landingPays") || k >= r["landingPays"].size()) continue;
             const Json& p = r["landingPays"][k];
-            landings += p["landings"].get<double>();
-            gold += p["gold"].get<double>();
-            cash += p["cash"].get<double>();
+            landings[k] += p["landings"].get<double>();
+            gold[k] += p["gold"].get<double>();
+            cash[k] += p["cash"].get<double>();
+            all += p["landings"].get<double>();
         }
-        std::snprintf(line, sizeof line, "  %-28s %10.0f %14.1f %14.4f\n", kLandingNames[k],
-                      landings, landings > 0 ? gold / landings : 0,
-                      landings > 0 ? cash / landings / 100 : 0);
+    o << "  pays per landing (all runs)   landings   gold/landing   cash/landing   cash per 100 "
+         "rolls\n";
+    for (size_t k = 0; k < kLandingKinds; ++k) {
+        std::snprintf(line, sizeof line, "  %-28s %10.0f %14.1f %14.4f %14.4f\n", kLandingNames[k],
+                      landings[k], landings[k] > 0 ? gold[k] / landings[k] : 0,
+                      landings[k] > 0 ? cash[k] / landings[k] / 100 : 0,
+                      all > 0 ? cash[k] / all : 0);
         o << line;
     }
     out << o.str();

@@ -1,6 +1,7 @@
 #include "app/sweep_grid.h"
 
 #include <cctype>
+#include <cmath>
 
 namespace app {
 namespace {
@@ -15,9 +16,31 @@ bool SameKind(const Json& a, const Json& b) {
     return a.type() == b.type();
 }
 
-// Walks `path` from `at` in `node`, setting every field it reaches.
-bool Walk(Json& node, const std::string& path, size_t at, const Json& value, std::string* error) {
+// Walks `path` from `at` in `node`, setting (or with `scale`, multiplying) every field it
+// reaches.
+bool Walk(Json& node, const std::string& path, size_t at, const Json& value, bool scale,
+          std::string* error) {
     if (at == path.size()) {
+        if (scale) {
+            if (!node.is_number() || !value.is_number()) {
+                *error = path + ": only a number can be multiplied (the field is " +
+                         node.type_name() + ")";
+                return false;
+            }
+            const double product = node.get<double>() * value.get<double>();
+            if (!node.is_number_integer()) {
+                node = product;
+                return true;
+            }
+            // A whole-number field stays whole; the loader checks its range.
+            if (product != std::floor(product) || std::fabs(product) > 9e15) {
+                *error =
+                    path + ": " + node.dump() + " x " + value.dump() + " is not a whole number";
+                return false;
+            }
+            node = static_cast<long long>(product);
+            return true;
+        }
         if (!SameKind(node, value)) {
             *error = path + ": " + value.dump() + " is not of the field's type (" +
                      node.type_name() + ", " + node.dump() + ")";
@@ -40,7 +63,7 @@ bool Walk(Json& node, const std::string& path, size_t at, const Json& value, std
         }
         if (index == "*") {
             for (Json& row : node)
-                if (!Walk(row, path, close + 1, value, error)) return false;
+                if (!Walk(row, path, close + 1, value, scale, error)) return false;
             return true;
         }
         size_t n = 0;
@@ -56,7 +79,7 @@ bool Walk(Json& node, const std::string& path, size_t at, const Json& value, std
                      std::to_string(node.size()) + " rows; [*] is every row)";
             return false;
         }
-        return Walk(node[n], path, close + 1, value, error);
+        return Walk(node[n], path, close + 1, value, scale, error);
     }
     size_t end = at;
     while (end < path.size() && path[end] != '.' && path[end] != '[')
@@ -67,7 +90,7 @@ bool Walk(Json& node, const std::string& path, size_t at, const Json& value, std
                  (at > 0 ? " in " + path.substr(0, at) : "");
         return false;
     }
-    return Walk(node[key], path, end, value, error);
+    return Walk(node[key], path, end, value, scale, error);
 }
 
 }  // namespace
@@ -159,7 +182,9 @@ bool ApplySweepEdit(Json& table, const std::string& path, const std::string& val
         *error = path + ": \"" + value + "\" is not a value";
         return false;
     }
-    return Walk(table, path, 0, v, error);
+    // PATH*=V multiplies what the table has.
+    const bool scale = !path.empty() && path.back() == '*';
+    return Walk(table, scale ? path.substr(0, path.size() - 1) : path, 0, v, scale, error);
 }
 
 }  // namespace app

@@ -13,6 +13,7 @@ PACKAGES=(
   abcmidi fluidsynth fluid-soundfont-gm vorbis-tools
   libtinygltf-dev
   xvfb xauth python3 python3-matplotlib poppler-utils
+  python3-pandas python3-distributed jupyter-nbconvert python3-ipykernel
   mono-mcs mono-runtime help2man
 )
 

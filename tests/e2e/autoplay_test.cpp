@@ -254,6 +254,15 @@ TEST_F(Autoplay, PlayersAndSettingsOnTheCommandLine) {
     const Json played = Json::parse(out);
     EXPECT_EQ(played["ads"]["videosShown"], 0);
     EXPECT_GT(played["ads"]["videosFailed"].get<long>(), 0);
+    // A series that cannot be written fails the run, and says so once.
+    for (const char* runs : {"", " --runs 2"}) {
+        out = RunPawnroll(std::string("--headless --autoplay 2 --series /dev/full") + runs, status);
+        EXPECT_EQ(status, 1) << runs << out;
+        const std::string says = "the series /dev/full could not be written";
+        const size_t at = out.find(says);
+        EXPECT_NE(at, std::string::npos) << runs << out;
+        EXPECT_EQ(out.find(says, at + 1), std::string::npos) << "said twice" << runs << out;
+    }
     // One CPU allowed: one run at a time.
     out = RunPawnroll("--headless --autoplay 2 --runs 2", status, true, "taskset -c 0 ");
     ASSERT_EQ(status, 0) << out;
@@ -482,6 +491,7 @@ TEST_F(Autoplay, ASweepPlaysEveryVariantOnTheSameSeeds) {
         {"ExtraBonusConfigs[*].maxCashBonusX=1", "the table has no field maxCashBonusX"},
         {"ExtraBonusConfigs[9].maxCashBonus=1", "[9] is not a row of the list (it has 5 rows"},
         {"ExtraBonusConfigs[*].maxCashBonus=1.5", "is not of the field's type"},
+        {"ExtraBonusConfigs[*].maxGoldBonus*=0.3333", "is not a whole number"},
         {"ExtraBonusConfigs[3].maxGoldBonus=10", "10 is below minGoldBonus 50"},
         {"Range[1]=1,2 Range[2]=3 --zip", "--zip needs lists of one length"},
     };
@@ -495,8 +505,8 @@ TEST_F(Autoplay, ASweepPlaysEveryVariantOnTheSameSeeds) {
     EXPECT_FALSE(std::filesystem::exists(dir / "no.csv"));
 
     std::string out = RunPawnroll(
-        "sweep 'SpecialPropsConfigs[*].minGoldReward=50,20000' "
-        "'SpecialPropsConfigs[*].maxGoldReward=150,30000' --zip --autoplay 20 --runs 2 --seed 4 "
+        "sweep 'SpecialPropsConfigs[*].minGoldReward*=1,200' "
+        "'SpecialPropsConfigs[*].maxGoldReward*=1,200' --zip --autoplay 20 --runs 2 --seed 4 "
         "--player regular --series " +
             d + "sweep.csv",
         status);
@@ -511,17 +521,20 @@ TEST_F(Autoplay, ASweepPlaysEveryVariantOnTheSameSeeds) {
         gold[row.at("variant")][row.at("seed")] = Num(row, "gold");
         hashes[row.at("variant")] = row.at("table_hash");
         EXPECT_EQ(row.at("player"), "regular");
+        EXPECT_EQ(row.at("table"), "built-in");  // the table the variants were made from
     }
     const std::string low =
-        "SpecialPropsConfigs[*].minGoldReward=50;SpecialPropsConfigs[*].maxGoldReward=150";
+        "SpecialPropsConfigs[*].minGoldReward*=1;SpecialPropsConfigs[*].maxGoldReward*=1";
     const std::string high =
-        "SpecialPropsConfigs[*].minGoldReward=20000;SpecialPropsConfigs[*].maxGoldReward=30000";
+        "SpecialPropsConfigs[*].minGoldReward*=200;SpecialPropsConfigs[*].maxGoldReward*=200";
     ASSERT_EQ(gold.size(), 2u) << ReadText(dir / "sweep.csv");
     for (const char* seed : {"4", "5"}) {
         ASSERT_TRUE(gold[low].count(seed) && gold[high].count(seed)) << seed;
         EXPECT_GT(gold[high][seed], gold[low][seed]) << seed;
     }
     EXPECT_NE(hashes[low], hashes[high]);
+    // Multiplied by 1, the table is the built-in one.
+    EXPECT_EQ(hashes[low], app::TableHash(""));
 }
 
 // Reports of a few hundred rolls recorded before the physics and the tap checks were made

@@ -160,7 +160,7 @@ def difference(ax, all_series):
         n = min(len(days0), len(days))
         ax.plot(days[:n], med[:n] - med0[:n], color=colour(k), linewidth=2)
     ax.axhline(0, color="#555555", linewidth=1)
-    ax.set_ylabel("median cash balance minus %s's" % all_series[0].name)
+    ax.set_ylabel("median cash balance minus the first's")
     day_axis(ax, max(s.last_day for s in all_series))
     ax.set_title("Cash: difference from %s" % all_series[0].name)
 
@@ -184,7 +184,7 @@ def tier_change(ax, all_series):
     ax.margins(y=0.15)
     ax.set_xticks(range(len(goals)))
     ax.set_xticklabels(goals, fontsize=9)
-    ax.set_ylabel("median day, change from %s (%%)" % all_series[0].name)
+    ax.set_ylabel("median day: change from the first (%)")
     ax.set_xlabel("goal (n/a: not reached by any run of one of the two)")
     ax.grid(True, axis="y", color="#dddddd", linewidth=0.8)
     ax.set_title("Days to each goal: change")
@@ -221,7 +221,8 @@ def sweep(ax, all_series):
                             xytext=(0, 6), ha="center", fontsize=8, color=line.get_color())
     if numeric:
         path = all_series[0].variant.split("=")[0]
-        ax.set_xlabel("swept value: %s" % path)
+        ax.set_xlabel("swept value: %s" % (path[:-1] + " (times the table's own values)"
+                                           if path.endswith("*") else path))
     else:
         ax.set_xticks(xs)
         ax.set_xticklabels([s.variant for s in all_series], rotation=20, ha="right", fontsize=8)
