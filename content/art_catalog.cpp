@@ -163,11 +163,22 @@ const std::vector<ArtImage>& ArtTextures() {
     // The coin textures hold two faces side by side, gold on the left and cash on the right:
     // every gold and cash prop wears the same one, each showing its own half.
     static const std::vector<ArtImage> textures{
-        {"SpecialBrick/coinA", 512, 256, 1}, {"SpecialBrick/coinB", 512, 256, 1},
-        {"Textures/Brick0", 128, 128, 1},    {"Textures/Brick1", 128, 128, 1},
-        {"Textures/Brick2", 128, 128, 1},    {"Textures/Brick3", 128, 128, 1},
-        {"Textures/Dice", 768, 128, 1},      {"Textures/Pawn", 64, 64, 1},
-        {"Textures/Jackpot", 256, 256, 1},   {"Textures/Chest", 256, 256, 1},
+        {"SpecialBrick/coinA", 512, 256, 1},
+        {"SpecialBrick/coinB", 512, 256, 1},
+        {"Textures/Brick0", 128, 128, 1},
+        {"Textures/Brick1", 128, 128, 1},
+        {"Textures/Brick2", 128, 128, 1},
+        {"Textures/Brick3", 128, 128, 1},
+        {"Textures/Dice", 768, 128, 1},
+        {"Textures/Pawn", 64, 64, 1},
+        {"Textures/Jackpot", 256, 256, 1},
+        {"Textures/Chest", 256, 256, 1},
+        // The board's dressing: the start tile, the base under the tiles, the mat inside the
+        // loop and the soft contact shadow under props and the pawn.
+        {"Textures/BrickStart", 128, 128, 1},
+        {"Textures/Board", 1024, 1024, 1},
+        {"Textures/BoardCentre", 512, 512, 1},
+        {"Textures/Shadow", 128, 128, 1},
     };
     return textures;
 }
@@ -184,6 +195,10 @@ const std::vector<ArtMaterial>& ArtMaterials() {
         {"Materials/Jackpot", "Textures/Jackpot", {1, 1, 1, 1}},
         {"Materials/Chest", "Textures/Chest", {1, 1, 1, 1}},
         {"Materials/Ground", "", {0.42f, 0.78f, 0.36f, 1}},
+        {"Materials/BrickStart", "Textures/BrickStart", {1, 1, 1, 1}},
+        {"Materials/Board", "Textures/Board", {1, 1, 1, 1}},
+        {"Materials/BoardCentre", "Textures/BoardCentre", {1, 1, 1, 1}},
+        {"Materials/Shadow", "Textures/Shadow", {1, 1, 1, 1}},
     };
     return materials;
 }

@@ -30,7 +30,7 @@ std::shared_ptr<eng::Material> OwnMaterial(const char* path, eng::Color tint) {
 // coin picture and bobs.
 // Sized to leave the pawn room on the tiles around it.
 eng::Template::Builder PropBuilder(const char* name, const char* mesh, const char* material,
-                                   eng::Color tint, float size) {
+                                   eng::Color tint, float size, bool lean) {
     return [=](eng::Scene& scene, eng::Transform* parent) {
         eng::GameObject* prop = scene.CreateObject(name, parent);
         eng::GameObject* coin = scene.CreateObject("coin", prop->transform());
@@ -39,6 +39,18 @@ eng::Template::Builder PropBuilder(const char* name, const char* mesh, const cha
         auto* renderer = coin->AddComponent<eng::MeshRenderer>();
         SetModel(*renderer, mesh);
         renderer->SetMaterial(OwnMaterial(material, tint));
+        // Coins lean back a little, their faces to the light and the player.
+        if (lean) coin->transform()->SetLocalRotation(eng::Quat::Euler(24, 0, 0));
+        // After the coin, so that the coin keeps the first renderer; it stays on the tile while
+        // the coin bobs.
+        eng::GameObject* shadow = scene.CreateObject("shadow", prop->transform());
+        shadow->transform()->SetLocalPosition({0, 0.003f, 0});
+        shadow->transform()->SetLocalScale({0.7f * size, 1, 0.7f * size});
+        auto* shade = shadow->AddComponent<eng::MeshRenderer>();
+        SetModel(*shade, "shadow");
+        auto shadeMaterial = OwnMaterial("Materials/Shadow", eng::Color::White());
+        if (!shadeMaterial->mainTexture) shadeMaterial->color = {0, 0, 0, 0.25f};
+        shade->SetMaterial(shadeMaterial);
         prop->AddComponent<SpecialProps>();
         prop->AddComponent<PropMakeWay>();
         return prop;
@@ -58,14 +70,14 @@ void RegisterCore() {
         if (!config) eng::Log::Error(error);
         return config;
     });
-    RegisterTemplate("SpecialBrick/GoldBrick",
-                     PropBuilder("GoldBrick", "coin", "Materials/Coin", eng::Color::White(), 0.8f));
+    RegisterTemplate("SpecialBrick/GoldBrick", PropBuilder("GoldBrick", "coin", "Materials/Coin",
+                                                           eng::Color::White(), 0.8f, true));
     RegisterTemplate(
         "SpecialBrick/CashBrick",
-        PropBuilder("CashBrick", "cash_token", "Materials/Coin", eng::Color::White(), 0.8f));
-    RegisterTemplate(
-        "SpecialBrick/JackpotBrick",
-        PropBuilder("JackpotBrick", "jackpot", "Materials/Jackpot", eng::Color::White(), 0.72f));
+        PropBuilder("CashBrick", "cash_token", "Materials/Coin", eng::Color::White(), 0.8f, true));
+    RegisterTemplate("SpecialBrick/JackpotBrick",
+                     PropBuilder("JackpotBrick", "jackpot", "Materials/Jackpot",
+                                 eng::Color::White(), 0.72f, false));
 }
 
 }  // namespace content

@@ -21,6 +21,7 @@
 #include "fx/coin_collect.h"
 #include "fx/die_shadow.h"
 #include "fx/die_value_pop.h"
+#include "fx/ground_shadow.h"
 #include "fx/landing_mark.h"
 #include "panels/panel_manager.h"
 #include "platform/physics.h"
@@ -58,6 +59,17 @@ eng::Image* Picture(eng::Scene& scene, const char* name, eng::Transform* parent)
     return img;
 }
 
+eng::GameObject* Dressing(eng::Scene& scene, eng::Transform* parent, const char* name,
+                          const char* model, const char* material, eng::Vec3 at,
+                          eng::Color fallback) {
+    eng::GameObject* go = scene.CreateObject(name, parent);
+    go->transform()->SetLocalPosition(at);
+    auto* r = go->AddComponent<eng::MeshRenderer>();
+    SetModel(*r, model);
+    r->SetMaterial(MaterialAt(material, fallback));
+    return go;
+}
+
 // Centre of tile i: the pawn's walk from the start tile, one pitch per tile.
 eng::Vec3 TileCentre(int i) {
     eng::Vec3 p = GameManager::player_StartPos;
@@ -83,12 +95,22 @@ void BuildBoard(eng::Scene& scene, GameManager& gm) {
         gm.Mat_bricks.push_back(MaterialAt(kTileMaterialPaths[kind], fallback[kind]));
 
     eng::GameObject* board = scene.CreateObject("Board");
+    // Under the tiles a base, and inside the loop a mat level with their tops, where the die
+    // lands (its ground is the tiles' top); both drawn, neither touched by the rules.
+    const eng::Vec3 mid{(TileCentre(0).x + TileCentre(kCorners[1]).x) / 2, kBoardTop,
+                        (TileCentre(kCorners[0]).z + TileCentre(kCorners[2]).z) / 2};
+    Dressing(scene, board->transform(), "BoardBase", "board", "Materials/Board",
+             {mid.x, kBoardTop - 0.203f, mid.z}, {0.79f, 0.55f, 0.33f, 1});
+    Dressing(scene, board->transform(), "BoardCentre", "board_centre", "Materials/BoardCentre",
+             {mid.x, kBoardTop - 0.002f, mid.z}, {0.35f, 0.65f, 0.85f, 1});
     for (int i = 0; i < kTileCount; ++i) {
         eng::GameObject* tile = scene.CreateObject("Brick" + std::to_string(i), board->transform());
         tile->transform()->SetLocalPosition(TileCentre(i));
         auto* r = tile->AddComponent<eng::MeshRenderer>();
         SetModel(*r, "tile");
-        r->SetMaterial(gm.Mat_bricks[0]);
+        // The start tile has a look of its own; the rules never change tile 0's material.
+        r->SetMaterial(i == 0 ? MaterialAt("Materials/BrickStart", {1.0f, 0.42f, 0.28f, 1})
+                              : gm.Mat_bricks[0]);
         gm.Go_bricks.push_back(tile);
     }
     gm.cornor_index.assign(std::begin(kCorners), std::end(kCorners));
@@ -104,6 +126,18 @@ void BuildBoard(eng::Scene& scene, GameManager& gm) {
     // Behind a prop the pawn still shows, as a light shape of itself.
     pawn->occludedColor = {1.0f, 0.72f, 0.76f, 0.85f};
     gm.player_Trans = player->transform();
+    // Its contact shadow, drawn under it (the pawn itself is drawn after everything).
+    eng::GameObject* pawnShadow =
+        Dressing(scene, board->transform(), "PlayerShadow", "shadow", "Materials/Shadow",
+                 GameManager::player_StartPos, {0, 0, 0, 0.4f});
+    auto* ground = pawnShadow->AddComponent<GroundShadow>();
+    ground->target = player->transform();
+    ground->groundY = kBoardTop;
+    ground->size = 0.72f;
+    ground->material =
+        std::make_shared<eng::Material>(*pawnShadow->GetComponent<eng::MeshRenderer>()->material());
+    ground->restAlpha = ground->material->color.a;
+    pawnShadow->GetComponent<eng::MeshRenderer>()->SetMaterial(ground->material);
 
     eng::GameObject* dice = scene.CreateObject("Dice");
     dice->transform()->SetLocalPosition(GameManager::dice_StartPos);

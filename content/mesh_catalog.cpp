@@ -26,8 +26,8 @@ Catalogue& Models() {
 
 const std::vector<std::string>& MeshNames() {
     static const std::vector<std::string> names{
-        "tile",  "die",     "pawn",   "coin", "cash_token", "coin_stack", "cash_stack",
-        "chest", "jackpot", "shadow", "cube", "sphere",     "cylinder",   "quad"};
+        "tile",  "die",     "pawn",   "coin", "cash_token", "board",    "board_centre",
+        "chest", "jackpot", "shadow", "cube", "sphere",     "cylinder", "quad"};
     return names;
 }
 

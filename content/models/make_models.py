@@ -33,6 +33,11 @@ CASH_FACE = (0.75, 0.5, 124 / 512, 124 / 256)
 GOLD_RIM_UV = (0.023, 0.047)
 CASH_RIM_UV = (0.523, 0.047)
 TILE_EDGE = (0.02, 0.0, 0.98, 0.08)  # the strip of a tile picture its sides show
+# The board: tiles 0.92 x 0.96 on a loop of 8 a side at a pitch of 0.95646 x 1. The base
+# reaches 0.3 past the tiles; the mat inside the loop leaves a small gap to them. Their
+# pictures (content/art/Textures/Board*.svg) are drawn in these same units.
+BOARD_HALF = (4.11, 4.28)
+CENTRE_HALF = (2.85, 2.98)
 
 
 class Mesh:
@@ -182,7 +187,8 @@ def tile():
     hx, hz, bevel, depth = 0.46, 0.48, 0.035, 0.2
     e = TILE_EDGE
     top = (0.0, 0.0, 0.0)
-    face(m, top, (0, 1, 0), (hx - bevel, 0, 0), (0, 0, -(hz - bevel)),
+    # The picture's top row on the far side (+z), so it reads upright to the player.
+    face(m, top, (0, 1, 0), (hx - bevel, 0, 0), (0, 0, hz - bevel),
          (bevel / (2 * hx), bevel / (2 * hz), 1 - bevel / (2 * hx), 1 - bevel / (2 * hz)))
     s = math.sqrt(0.5)
     # Bevel strips: from the top's edge down to the side's top, normals half up.
@@ -252,15 +258,24 @@ def cash_token():
     return m
 
 
-def stack(outline, layers, thick, uv):
-    """Flat pieces piled on the ground, each a little turned and shifted."""
+def rounded_rect(hx, hz, r, per_corner=6):
+    """A convex outline of a rectangle with round corners, counter-clockwise."""
+    pts = []
+    for cx, cz, a0 in ((hx - r, hz - r, 0), (-hx + r, hz - r, 90), (-hx + r, -hz + r, 180),
+                       (hx - r, -hz + r, 270)):
+        for i in range(per_corner + 1):
+            a = math.radians(a0 + 90 * i / per_corner)
+            pts.append((cx + r * math.cos(a), cz + r * math.sin(a)))
+    return pts
+
+
+def slab(half, depth, corner, side_uv):
+    """A flat piece with round corners, its top at y = 0: the whole picture on the top, its
+    top row on the far side (+z), the sides one swatch of it."""
+    hx, hz = half
     m = Mesh()
-    for i in range(layers):
-        a = 0.5 * i
-        dx, dz = 0.03 * math.cos(2.1 * i), 0.03 * math.sin(2.1 * i)
-        pts = [(x * math.cos(a) - z * math.sin(a) + dx, x * math.sin(a) + z * math.cos(a) + dz)
-               for (x, z) in outline]
-        prism_y(m, pts, i * thick, (i + 1) * thick - 0.006, lambda x, z: uv, uv)
+    prism_y(m, rounded_rect(hx, hz, corner), -depth, 0.0,
+            lambda x, z: ((x + hx) / (2 * hx), (hz - z) / (2 * hz)), side_uv)
     return m
 
 
@@ -297,8 +312,8 @@ MODELS = {
     "pawn": pawn,
     "coin": coin,
     "cash_token": cash_token,
-    "coin_stack": lambda: stack(circle(0.2, 24), 3, 0.05, (0.5, 0.5)),
-    "cash_stack": lambda: stack(circle(0.21, 6, math.pi / 6), 3, 0.05, (0.5, 0.5)),
+    "board": lambda: slab(BOARD_HALF, 0.12, 0.42, (0.5, 0.002)),
+    "board_centre": lambda: slab(CENTRE_HALF, 0.2, 0.3, (0.5, 0.004)),
     "chest": lambda: built(box, (0, 0.3, 0), (0.4, 0.3, 0.3), [WHOLE] * 6),
     "jackpot": jackpot,
     # A 1 x 1 square lying on the ground facing up: with a soft blob picture, a contact shadow.

@@ -76,6 +76,7 @@ class LayoutTest : public BoardFixture {
 TEST_F(LayoutTest, EveryDealKeepsItsPromisesAndReachesEveryCount) {
     Build();
     eng::Material* startLook = MaterialOf(0);
+    EXPECT_NE(startLook, gm->Mat_bricks[0].get()) << "the start tile has a look of its own";
     std::map<int32_t, int> counts;
     std::set<int> dealtTiles;
     for (uint64_t seed = 1; seed <= 300; ++seed) {
