@@ -1,7 +1,6 @@
 #include "app/autoplay.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +34,7 @@
 #include "engine/resources.h"
 #include "platform/bounded_file.h"
 #include "platform/clock.h"
+#include "platform/cpus.h"
 #include "platform/date_time.h"
 #include "platform/settings.h"
 
@@ -76,14 +76,6 @@ class Progress {
     bool shown_ = false;
     Clock::time_point last_{};
 };
-
-// The CPUs this process may run on (its affinity mask), at least 1.
-int UsableCpus() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
-    return int(std::max(1u, std::thread::hardware_concurrency()));
-}
 
 std::string TempFolder(const std::string& what) {
     std::string pattern =
@@ -263,7 +255,7 @@ int RunMany(const AppOptions& options, const std::string& exe, std::ostream* ser
         tasks[size_t(i)].run = i + 1;
         tasks[size_t(i)].configFile = options.configFile;
     }
-    const int jobs = std::min(options.runs, options.jobs > 0 ? options.jobs : UsableCpus());
+    const int jobs = std::min(options.runs, options.jobs > 0 ? options.jobs : plat::UsableCpus());
     const int failed = RunTasks(options, exe, tasks, jobs, series, err);
     const std::vector<Json> reports = Reports(tasks);
     const Json spread = reports.empty() ? Json::object() : AutoplayReport::Spread(reports);
@@ -516,7 +508,8 @@ int RunSweep(const AppOptions& options, std::ostream& out, std::ostream& err) {
             t.variant = (*variants)[v].Label();
             tasks.push_back(t);
         }
-    const int jobs = std::min(int(tasks.size()), options.jobs > 0 ? options.jobs : UsableCpus());
+    const int jobs =
+        std::min(int(tasks.size()), options.jobs > 0 ? options.jobs : plat::UsableCpus());
     const auto started = Clock::now();
     const int failed = RunTasks(options, "/proc/self/exe", tasks, jobs,
                                 options.series.empty() ? nullptr : &seriesFile, err);

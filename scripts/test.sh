@@ -44,6 +44,31 @@ elif [ "$release_secs" -gt 360 ] && [ "${PAWNROLL_FORCE_ASAN:-0}" != 1 ]; then
 else
   run_preset asan
 fi
+# The browser build and its tests in headless Chromium: the libraries are built from source
+# once per clone (several minutes), so only where there are the cores for it.
+if [ "${PAWNROLL_SKIP_WEB:-0}" = 1 ]; then
+  echo "test.sh: browser tests skipped (PAWNROLL_SKIP_WEB=1)"
+elif [ "$jobs" -lt 8 ] && [ "${PAWNROLL_FORCE_WEB:-0}" != 1 ]; then
+  echo "test.sh: browser tests skipped: $jobs cores (they need 8; PAWNROLL_FORCE_WEB=1 runs them)"
+else
+  web_log=$(mktemp)
+  web_rc=0
+  web_start=$(date +%s)
+  PAWNROLL_WERROR=1 bash scripts/web.sh test 2>&1 | tee "$web_log" || web_rc=$?
+  echo "test.sh: the browser round took $(( $(date +%s) - web_start )) s"
+  # "9 passed, 0 failed"
+  web_line=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$web_log" | tail -1 || true)
+  rm -f "$web_log"
+  if [ -n "$web_line" ]; then
+    passed=$((passed + $(cut -d' ' -f1 <<<"$web_line")))
+    failed=$((failed + $(cut -d' ' -f3 <<<"$web_line")))
+  fi
+  if [ "$web_rc" -ne 0 ]; then
+    [ -n "$web_line" ] || failed=$((failed + 1))
+    echo "tests: $passed passed, $failed failed"
+    exit "$web_rc"
+  fi
+fi
 if [ -f scripts/ci-fuzz.sh ] && [ "${PAWNROLL_SKIP_FUZZ:-0}" != 1 ]; then
   bash scripts/ci-fuzz.sh
 fi

@@ -104,17 +104,30 @@ copy_headers() {
 
 fetch_sources
 copy_headers
-# In link order of dependence: FreeType before SDL2_ttf, SDL2 before the SDL libraries.
-for lib in bullet sdl2 freetype ttf mixer sqlite; do
-  if [ ! -f "$root/$lib.stamp" ]; then
-    echo "web-libs: building $lib (log: $root/$lib.log)"
-    t0=$(date +%s)
-    if ! "build_$lib"; then
-      echo "web-libs: $lib failed; the end of its log:" >&2
-      tail -30 "$root/$lib.log" >&2
-      exit 1
-    fi
-    echo "web-libs: $lib built in $(($(date +%s) - t0)) s"
-    touch "$root/$lib.stamp"
+build_one() {
+  local lib=$1 t0
+  [ -f "$root/$lib.stamp" ] && return 0
+  echo "web-libs: building $lib (log: $root/$lib.log)"
+  t0=$(date +%s)
+  if ! "build_$lib"; then
+    echo "web-libs: $lib failed; the end of its log:" >&2
+    tail -30 "$root/$lib.log" >&2
+    return 1
   fi
-done
+  echo "web-libs: $lib built in $(($(date +%s) - t0)) s"
+  touch "$root/$lib.stamp"
+}
+
+# Most of the time goes to the libraries' configure checks, one compiler run each: the
+# independent ones configure side by side, then those that need SDL2 and FreeType.
+build_wave() {
+  local pids=() failed=0
+  for lib in "$@"; do
+    build_one "$lib" &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+  return $failed
+}
+build_wave sdl2 bullet freetype sqlite
+build_wave ttf mixer

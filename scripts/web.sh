@@ -41,5 +41,12 @@ echo "web: the site is in $site"
 
 case "$what" in
   serve) exec python3 scripts/web_serve.py "$site" "$@" ;;
-  test) exec node tests/web/run.mjs "$site" "$@" ;;
+  test)
+    # playwright-core from the npm registry, at the version the lock file pins; it drives
+    # Debian's Chromium and downloads no browser of its own.
+    if [ ! -d tests/web/node_modules/playwright-core ]; then
+      (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
+    fi
+    exec node tests/web/run.mjs "$site" "$@"
+    ;;
 esac

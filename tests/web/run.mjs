@@ -93,8 +93,14 @@ class Game {
     const left = (view[0] - CANVAS.w * scale) / 2, top = (view[1] - CANVAS.h * scale) / 2;
     return { x: left + ((x0 + x1) / 2) * scale, y: top + (CANVAS.h - (y0 + y1) / 2) * scale };
   }
-  shot(name) {
-    return this.page.screenshot({ path: path.join(shots, name + ".png") });
+  // A driven game draws at most ten times a second of real time: one more frame after a
+  // pause is drawn afresh.
+  async shot(name) {
+    if (await this.page.evaluate(() => !!window.Module?.pawnrollDrive)) {
+      await this.page.waitForTimeout(150);
+      await this.frames(1);
+    }
+    await this.page.screenshot({ path: path.join(shots, name + ".png") });
   }
 }
 
