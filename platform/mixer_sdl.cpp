@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 namespace plat {
 
@@ -101,6 +102,14 @@ int MixerSdl::Play(const VoiceParams& params) {
     v.loop = params.loop;
     v.lengthSeconds = params.length;
     // One stream for long clips; a second long clip while it is busy is decoded like any other.
+    if (params.length >= kStreamSeconds && musicVoice_ == 0 && open_ && !params.file.empty() &&
+        !std::filesystem::exists(params.file)) {
+        lateVoice_ = id;
+        lateParams_ = params;
+        v.silentId = silent_.Play(params);
+        voices_[id] = v;
+        return id;
+    }
     if (params.length >= kStreamSeconds && musicVoice_ == 0) {
         if (Mix_Music* music = Music(params.file);
             music && Mix_PlayMusic(music, params.loop ? -1 : 1) == 0) {
@@ -169,6 +178,10 @@ void MixerSdl::SetVolume(int voice, float volume, bool mute) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
     Voice& v = it->second;
+    if (voice == lateVoice_) {
+        lateParams_.volume = volume;
+        lateParams_.mute = mute;
+    }
     if (v.silentId) silent_.SetVolume(v.silentId, volume, mute);
     if (!Owns(voice, v)) return;
     if (v.music)
@@ -202,7 +215,31 @@ bool MixerSdl::IsPlaying(int voice) const {
     return v.music ? Mix_PlayingMusic() != 0 : Mix_Playing(v.channel) != 0;
 }
 
+void MixerSdl::StartLateMusic(double realSeconds) {
+    lateCheck_ += realSeconds;
+    if (lateCheck_ < 0.5) return;
+    lateCheck_ = 0;
+    auto it = voices_.find(lateVoice_);
+    if (it == voices_.end() || !it->second.silentId || musicVoice_ != 0) {
+        lateVoice_ = 0;
+        return;
+    }
+    if (!std::filesystem::exists(lateParams_.file)) return;
+    Voice& v = it->second;
+    Mix_Music* music = Music(lateParams_.file);
+    lateVoice_ = 0;
+    if (!music || Mix_PlayMusic(music, v.loop ? -1 : 1) != 0) return;
+    Mix_VolumeMusic(MixVolume(lateParams_.volume, lateParams_.mute));
+    if (v.paused) Mix_PauseMusic();
+    silent_.Stop(v.silentId);
+    v.silentId = 0;
+    v.music = true;
+    v.playedSeconds = 0;
+    musicVoice_ = it->first;
+}
+
 void MixerSdl::Advance(double realSeconds) {
+    if (lateVoice_) StartLateMusic(realSeconds);
     silent_.Advance(realSeconds);
     for (auto it = voices_.begin(); it != voices_.end();) {
         Voice& v = it->second;

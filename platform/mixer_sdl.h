@@ -55,6 +55,7 @@ class MixerSdl final : public Mixer {
     _Mix_Music* Music(const std::string& file);
     bool Owns(int voice, const Voice& v) const;
     void Forget(int voice);
+    void StartLateMusic(double realSeconds);
     static void PostMix(void* self, unsigned char* stream, int bytes);
 
     bool open_ = false;
@@ -62,7 +63,12 @@ class MixerSdl final : public Mixer {
     MixerSilent silent_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
     std::unordered_map<std::string, _Mix_Music*> music_;
-    int musicVoice_ = 0;   // the voice on the music stream, if any
+    int musicVoice_ = 0;  // the voice on the music stream, if any
+    // Music whose file is not there yet (the browser fetches it after the first frame) keeps
+    // its time silently and moves to the music stream once the file arrives.
+    int lateVoice_ = 0;
+    VoiceParams lateParams_;
+    double lateCheck_ = 0;
     PeakLimiter limiter_;  // touched only by the audio thread once the device runs
     std::unordered_map<int, Voice> voices_;
     std::vector<int> channelOwner_;  // voice id per channel

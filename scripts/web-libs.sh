@@ -51,9 +51,9 @@ cmake_lib() {
   shift
   local dir
   dir=$(src_dir "$lib")
-  emcmake cmake -S "$dir" -B "$root/build-$lib" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  emcmake cmake "$@" -S "$dir" -B "$root/build-$lib" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-    -DBUILD_SHARED_LIBS=OFF -DCMAKE_C_FLAGS="-O2" -DCMAKE_CXX_FLAGS="-O2" "$@" >"$root/$lib.log" 2>&1
+    -DBUILD_SHARED_LIBS=OFF -DCMAKE_C_FLAGS="-O2" -DCMAKE_CXX_FLAGS="-O2" >"$root/$lib.log" 2>&1
   cmake --build "$root/build-$lib" -j "$jobs" >>"$root/$lib.log" 2>&1
   cmake --install "$root/build-$lib" >>"$root/$lib.log" 2>&1
 }
@@ -65,7 +65,10 @@ build_bullet() {
 }
 build_sdl2() {
   # No threads: the page is not cross-origin isolated (docs/web.md).
-  cmake_lib sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
+  # Its ~150 configure checks are answered ahead for the emscripten they were made with.
+  local seed=()
+  if emcc --version | head -1 | grep -q ' 3\.1\.6 '; then seed=(-C "$PWD/platform/web/sdl2-checks.cmake"); fi
+  cmake_lib sdl2 "${seed[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
 }
 build_freetype() {
   cmake_lib freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \

@@ -33,8 +33,8 @@ cmake --build --preset web -j "$jobs"
 
 # What the server hands to browsers that take it.
 site=build/web/site
-for f in "$site"/*; do
-  case "$f" in *.gz | *.png) continue ;; esac
+# (Pictures and Ogg files are compressed already.)
+find "$site" -type f ! -name '*.gz' ! -name '*.png' ! -name '*.ogg' | while read -r f; do
   if [ ! -f "$f.gz" ] || [ "$f" -nt "$f.gz" ]; then gzip -9 -k -f -n "$f"; fi
 done
 echo "web: the site is in $site"

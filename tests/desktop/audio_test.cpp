@@ -136,6 +136,37 @@ TEST(AudioSdl, MusicSitsLowAndEffectsStandClearOfIt) {
 }
 
 // The music as played: stereo with room in it, and its loop seam neither a gap nor a click.
+// The browser fetches the music after the first frame: a music voice started before its file
+// is there keeps its time silently and sounds once the file arrives.
+TEST(AudioSdl, MusicWhoseFileArrivesLateStartsWhenItComes) {
+    plat::VoiceParams p = Clip("DiceBgm");
+    const std::string late = std::string(PAWNROLL_BINARY_DIR) + "/desktop_audio_late.ogg";
+    std::filesystem::remove(late);
+    const std::string real = p.file;
+    p.file = late;
+    int voice = 0;
+    bool playingBefore = false, playingAfter = false;
+    size_t arrivedAt = 0;
+    auto out = Record(
+        "late", false, [&](plat::MixerSdl& m) { voice = m.Play(p); },
+        [&](plat::MixerSdl& m, size_t frames) {
+            if (!arrivedAt && frames > kRate) {
+                playingBefore = m.IsPlaying(voice);
+                std::filesystem::copy_file(real, late);
+                arrivedAt = frames;
+            }
+            playingAfter = m.IsPlaying(voice);
+            return arrivedAt && frames > arrivedAt + 2 * kRate;
+        });
+    std::filesystem::remove(late);
+    if (out.empty()) GTEST_SKIP() << "no disk audio driver";
+    EXPECT_TRUE(playingBefore);
+    EXPECT_TRUE(playingAfter);
+    const size_t half = std::min(out.size(), 2 * static_cast<size_t>(kRate) / 2);
+    EXPECT_EQ(*std::max_element(out.begin(), out.begin() + half), 0.0f);  // silent at first
+    EXPECT_GT(Level(out).peak, 0.05f);                                    // then the music
+}
+
 TEST(AudioSdl, MusicIsStereoAndLoopsWithoutASeam) {
     const double musicSeconds = Clip("DiceBgm").length;
     auto out = Record(

@@ -188,6 +188,10 @@ test("offline_start", async (g) => {
   await g.page.context().setOffline(true);
   await g.page.reload();
   await g.page.waitForFunction(() => window.pawnrollFirstFrameAt, null, { timeout: 60000 });
+  // The music, fetched after the first frame, comes from the cache too.
+  await g.page.waitForFunction(() => window.pawnrollLateLoaded, null, { timeout: 20000 });
+  if (!(await g.page.evaluate(() => Module.FS.stat("/res/AudioClips/DiceBgm.ogg").size > 0)))
+    throw new Error("no music in the game's folder");
   await g.page.waitForTimeout(1500);
   await g.shot("offline_start");
   await g.page.context().setOffline(false);

@@ -34,6 +34,24 @@
     return args;
   }
 
+  // What the start does not wait for (the music) comes after the first frame, into the
+  // game's resource folder, where the game picks it up.
+  function fetchLate() {
+    fetch("late.json")
+      .then((r) => r.json())
+      .then((names) =>
+        Promise.all(
+          names.map((name) =>
+            fetch("late/" + name)
+              .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(r.status))))
+              .then((bytes) => Module.FS.writeFile("/res/" + name, new Uint8Array(bytes)))
+          )
+        )
+      )
+      .then(() => (window.pawnrollLateLoaded = true))
+      .catch((e) => console.warn("the music could not be fetched: " + e.message));
+  }
+
   function start() {
     window.Module = {
       canvas: document.getElementById("canvas"),
@@ -57,6 +75,7 @@
       pawnrollFirstFrame: () => {
         loading.style.display = "none";
         window.pawnrollFirstFrameAt = performance.now();
+        fetchLate();
       },
       onAbort: (what) => notice("The game stopped: " + what),
     };

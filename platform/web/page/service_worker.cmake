@@ -1,5 +1,5 @@
 # Writes sw.js with the list of the site's files and a cache name made from their contents.
-file(GLOB files RELATIVE ${SITE} ${SITE}/*)
+file(GLOB_RECURSE files RELATIVE ${SITE} ${SITE}/*)
 list(REMOVE_ITEM files sw.js)
 list(FILTER files EXCLUDE REGEX "\\.(gz|br)$")
 list(SORT files)
