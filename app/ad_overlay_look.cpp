@@ -6,6 +6,7 @@
 
 #include "engine/assets.h"
 #include "engine/resources.h"
+#include "engine/ui.h"
 
 namespace app {
 
@@ -61,7 +62,9 @@ void CountdownRing(Painter& p, const plat::AdOverlay& ad) {
 
 void AppendAdOverlay(const plat::AdOverlay& ad, double seconds, plat::DrawList& list) {
     Painter p{list};
-    p.Quad("HouseAd/bg", kW / 2, kH / 2, kW, kH);
+    // The ad covers the whole window, past the column too.
+    const eng::CanvasRect screen = eng::ScreenRect();
+    p.Quad("HouseAd/bg", kW / 2, kH / 2, screen.x1 - screen.x0, screen.y1 - screen.y0);
     p.Quad("HouseAd/dot", 75, 1850, 90, 54, {1, 0.8f, 0.2f, 1});
     p.Label("Ad", 75, 1850, 90, 34, {0.2f, 0.1f, 0.3f, 1});
     p.Quad("LoadingPanel/logo", kW / 2, 1560, 656, 336);

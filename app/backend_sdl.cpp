@@ -148,8 +148,20 @@ void BackendSdl::Handle(const plat::WindowEvent& e) {
     }
 }
 
+void BackendSdl::FitScreen() {
+    if (!window_ || !scene_) return;
+    const float w = static_cast<float>(window_->width()), h = static_cast<float>(window_->height());
+    const plat::Letterbox lb = plat::Letterbox::Fit(window_->width(), window_->height(),
+                                                    eng::kCanvasWidth, eng::kCanvasHeight);
+    if (lb.scale <= 0) return;
+    eng::SetScreenMargins(
+        {(w / lb.scale - eng::kCanvasWidth) / 2, (h / lb.scale - eng::kCanvasHeight) / 2});
+    eng::ApplyEdgeAnchors(*scene_);
+}
+
 double BackendSdl::BeginFrame() {
     if (!window_) return 0;
+    FitScreen();
     if (options_.fixedFrames) {
         events_.clear();
         window_->Poll(events_);
@@ -178,6 +190,8 @@ double BackendSdl::BeginFrame() {
 
 void BackendSdl::Present() {
     if (!window_ || !renderer_) return;
+    // Panels made during the frame take their edges before they are first drawn.
+    FitScreen();
     if (scene_) eng::BuildRenderList(*scene_, list_);
     list_.ad.reset();
     if (ads_ && ads_->Overlay()) {

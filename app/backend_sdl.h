@@ -64,6 +64,8 @@ class BackendSdl final : public Backend {
 
   private:
     void Handle(const plat::WindowEvent& e);
+    // Tells the engine what the window shows beyond the column, and moves edge widgets.
+    void FitScreen();
     double AnimationSeconds() const;
 
     BackendSdlOptions options_;

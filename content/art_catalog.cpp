@@ -86,6 +86,7 @@ std::vector<ArtAtlas> MakeAtlases() {
     for (ArtSprite s : std::vector<ArtSprite>{{"spin", 420, 160},
                                               {"adspin", 420, 160},
                                               {"machine", 1080, 1920, 0.5f},
+                                              {"room", 1080, 1920, 0.25f},
                                               {"reel", 240, 744},
                                               {"winline", 780, 236},
                                               {"title", 700, 200}})

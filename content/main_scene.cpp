@@ -56,6 +56,8 @@ eng::Image* Picture(eng::Scene& scene, const char* name, eng::Transform* parent)
         Widget(scene, name, parent, {0, 0, 0}, {eng::kCanvasWidth, eng::kCanvasHeight});
     auto* img = go->AddComponent<eng::Image>();
     img->raycastTarget = false;
+    // Past the column the landscape goes on to the window's edges.
+    go->AddComponent<eng::ScreenFill>();
     return img;
 }
 

@@ -2,6 +2,7 @@
 #include "content/ui_widgets.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
+#include "engine/ui.h"
 #include "fx/counter_pulse.h"
 #include "panels/panel_game.h"
 #include "panels/roll_button_look.h"
@@ -14,7 +15,9 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     eng::Transform* r = panel->transform();
 
     // The top bar: gold, cash and the settings button.
-    ImageWidget(scene, r, "topbar", {0, 850}, {0, 0}, "GamePanel/topbar");
+    eng::GameObject* topbar =
+        ImageWidget(scene, r, "topbar", {0, 850}, {0, 0}, "GamePanel/topbar")->gameObject();
+    topbar->AddComponent<eng::ScreenFill>()->mode = eng::ScreenFill::Mode::Sideways;
     panel->btn_Gold =
         ButtonWidget(scene, r, "btn_Gold", {-330, 860}, {0, 0}, "GamePanel/counter_bg");
     eng::Transform* gold = panel->btn_Gold->transform();
@@ -58,6 +61,14 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     panel->btn_Roll = ButtonWidget(scene, r, "btn_Roll", {0, -700}, {0, 0}, "GamePanel/btn_roll");
     panel->btn_Roll->gameObject()->AddComponent<RollButtonLook>()->image =
         panel->btn_Roll->GetComponent<eng::Image>();
+
+    // On a tall phone the bars and buttons sit at the screen's edges, the board between.
+    for (const char* top : {"topbar", "btn_Gold", "btn_Cash", "btn_Setting", "img_energyIcon",
+                            "sld_Energy", "text_NextEnergy", "btn_Signin"})
+        r->Find(top)->gameObject()->AddComponent<eng::EdgeAnchor>();
+    for (const char* bottom : {"bonus_bg", "btn_Roll"})
+        r->Find(bottom)->gameObject()->AddComponent<eng::EdgeAnchor>()->edge =
+            eng::EdgeAnchor::Edge::Bottom;
     return panel->gameObject();
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/game_object.h"
 #include "engine/render.h"
 #include "engine/scene.h"
+#include "engine/ui.h"
 #include "fx/coin_shower.h"
 #include "panels/panel_jackpot.h"
 #include "panels/pop_in.h"
@@ -45,6 +46,11 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     PopsIn(panel, 0.9f);
 
     Backdrop(scene, r);
+    // The room the machine stands in, out to the window's edges.
+    ImageWidget(scene, r, "room", {0, 0}, {eng::kCanvasWidth, eng::kCanvasHeight},
+                "JackpotPanel/room")
+        ->gameObject()
+        ->AddComponent<eng::ScreenFill>();
     eng::Transform* reels = Widget(scene, r, "reels", kReelsAt, {760, 744})->transform();
     // Dark behind the reels: the gaps between them show no board.
     ImageWidget(scene, reels, "window", {0, Panel_Jackpot::selectPos.y}, {760, 764}, "Common/white")
@@ -66,6 +72,22 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     // The whole screen is the machine, opaque but for its window onto the three rows around
     // the win line (-238, 10 and 258): it hides the icons parked or spinning off the window.
     ImageWidget(scene, r, "img_machine", {0, 0}, {0, 0}, "JackpotPanel/machine");
+    // Above and below the machine on a tall window, the room's top and bottom colours cover
+    // the icons parked off the window as the machine does inside the column.
+    const struct {
+        const char* name;
+        float y;
+        eng::Color color;
+    } covers[] = {
+        {"room_top", 1960, eng::Color(0x3A / 255.0f, 0x14 / 255.0f, 0x60 / 255.0f, 1)},
+        {"room_bottom", -1960, eng::Color(0x1C / 255.0f, 0x08 / 255.0f, 0x33 / 255.0f, 1)}};
+    for (const auto& c : covers) {
+        eng::Image* cover =
+            ImageWidget(scene, r, c.name, {0, c.y}, {eng::kCanvasWidth, 2000}, "Common/white");
+        cover->color = c.color;
+        cover->gameObject()->AddComponent<eng::ScreenFill>()->mode =
+            eng::ScreenFill::Mode::Sideways;
+    }
     // Over the machine: the frame of the win row and the burst of a win.
     const eng::Vec2 line{kReelsAt.x, kReelsAt.y + Panel_Jackpot::selectPos.y};
     panel->img_winLine = ImageWidget(scene, r, "winline", line, {0, 0}, "JackpotPanel/winline");

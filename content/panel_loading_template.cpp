@@ -14,6 +14,7 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     // Full screen at scale 1; the end of loading shrinks it below 0.775.
     eng::Image* bg = ImageWidget(scene, r, "bg", {0, 0}, {eng::kCanvasWidth, eng::kCanvasHeight},
                                  "LoadingPanel/bg", true);
+    bg->gameObject()->AddComponent<eng::ScreenFill>();
     panel->bg = bg->transform();
     panel->title =
         ImageWidget(scene, r, "title", {0, 420}, {0, 0}, "LoadingPanel/logo")->gameObject();

@@ -88,6 +88,7 @@ eng::Image* Backdrop(eng::Scene& scene, eng::Transform* parent, float alpha) {
     eng::Image* dim = ImageWidget(scene, parent, "backdrop", {0, 0},
                                   {eng::kCanvasWidth, eng::kCanvasHeight}, "Common/white", true);
     dim->color = eng::Color(0, 0, 0, alpha);
+    dim->gameObject()->AddComponent<eng::ScreenFill>()->mode = eng::ScreenFill::Mode::Stretch;
     // The screen stays dimmed edge to edge while the panel over it pops in.
     dim->gameObject()->AddComponent<eng::DrawScale>()->ignoreParents = true;
     return dim;

@@ -151,6 +151,9 @@ class Walker {
                 q.color = {img->color.r, img->color.g, img->color.b, a};
                 if (img->sprite) q.sprite = img->sprite->file;
                 q.fill = std::clamp(img->fillAmount, 0.0f, 1.0f);
+                if (auto* f = go->GetComponent<ScreenFill>();
+                    f && f->mode == ScreenFill::Mode::Mirror)
+                    MirrorPast(q, LayoutRectOf(t), RectOf(t));
             } else if (auto* text = dynamic_cast<const Text*>(comp.get())) {
                 if (text->text.empty()) continue;
                 size_t first = out_.runs.size();
@@ -183,6 +186,17 @@ class Walker {
             Ui(c, alpha, dst);
         sliders_.resize(slidersBefore);
         map_ = parentMap;
+    }
+
+    // The picture keeps its own rect's scale; the rest of the grown rect shows it mirrored.
+    static void MirrorPast(plat::UiItem& q, const CanvasRect& own, const CanvasRect& grown) {
+        const float w = own.x1 - own.x0, h = own.y1 - own.y0;
+        if (w <= 0 || h <= 0) return;
+        q.u0 = (grown.x0 - own.x0) / w;
+        q.u1 = (grown.x1 - own.x0) / w;
+        // Image rows run from the top.
+        q.v0 = (own.y1 - grown.y1) / h;
+        q.v1 = 1 + (own.y0 - grown.y0) / h;
     }
 
     static void Place(plat::UiItem& q, const CanvasRect& r, float rotation, Vec3 scale) {

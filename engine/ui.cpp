@@ -159,11 +159,61 @@ void Toggle::Tap() {
     SetIsOn(!isOn_);
 }
 
-CanvasRect RectOf(const Transform* t) {
+namespace {
+ScreenMargins g_margins;
+
+}  // namespace
+
+void SetScreenMargins(ScreenMargins m) {
+    g_margins = {std::max(0.0f, m.x), std::max(0.0f, m.y)};
+}
+
+ScreenMargins GetScreenMargins() {
+    return g_margins;
+}
+
+CanvasRect ScreenRect() {
+    return {-g_margins.x, -g_margins.y, kCanvasWidth + g_margins.x, kCanvasHeight + g_margins.y};
+}
+
+CanvasRect LayoutRectOf(const Transform* t) {
     Vec3 p = t->position();
     Vec3 s = t->lossyScale();
     float w = t->size().x * std::abs(s.x), h = t->size().y * std::abs(s.y);
     return {p.x - w / 2, p.y - h / 2, p.x + w / 2, p.y + h / 2};
+}
+
+CanvasRect RectOf(const Transform* t) {
+    CanvasRect r = LayoutRectOf(t);
+    const auto* fill = t->gameObject()->GetComponent<ScreenFill>();
+    if (!fill) return r;
+    const CanvasRect screen = ScreenRect();
+    r.x0 = std::min(r.x0, screen.x0);
+    r.x1 = std::max(r.x1, screen.x1);
+    if (fill->mode != ScreenFill::Mode::Sideways) {
+        r.y0 = std::min(r.y0, screen.y0);
+        r.y1 = std::max(r.y1, screen.y1);
+    }
+    return r;
+}
+
+namespace {
+void AnchorWalk(Transform* t, float margin) {
+    if (auto* a = t->gameObject()->GetComponent<EdgeAnchor>()) {
+        const float want = a->edge == EdgeAnchor::Edge::Top ? margin : -margin;
+        if (want != a->applied) {
+            t->SetLocalPosition(t->localPosition() + Vec3{0, want - a->applied, 0});
+            a->applied = want;
+        }
+    }
+    for (Transform* c : t->children())
+        AnchorWalk(c, margin);
+}
+}  // namespace
+
+void ApplyEdgeAnchors(Scene& scene) {
+    for (Transform* r : scene.roots())
+        AnchorWalk(r, g_margins.y);
 }
 
 bool CatchesTaps(const GameObject* go) {

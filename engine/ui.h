@@ -148,6 +148,40 @@ struct CanvasRect {
 };
 CanvasRect RectOf(const Transform* t);
 
+// What the window shows beyond the 1080 x 1920 column, in canvas units: margins at the
+// sides (a wide window) or above and below it (a tall one). Set by a windowed backend each
+// frame; zero headless, where the window is the column.
+struct ScreenMargins {
+    float x = 0, y = 0;
+};
+void SetScreenMargins(ScreenMargins m);
+ScreenMargins GetScreenMargins();
+// The whole window in canvas units.
+CanvasRect ScreenRect();
+
+// A widget that fills the whole window, margins included: its rect as drawn and tapped grows
+// to the window's edges. A picture keeps its scale and goes on mirrored past its own rect (a
+// backdrop reads as one landscape), a plain fill stretches, a band (a top bar) stretches
+// sideways only.
+class ScreenFill : public Component {
+  public:
+    enum class Mode { Mirror, Stretch, Sideways };
+    Mode mode = Mode::Mirror;
+};
+// The rect as laid out, before a ScreenFill grows it.
+CanvasRect LayoutRectOf(const Transform* t);
+
+// Keeps a widget at the top or bottom edge of a tall window: it moves (with its subtree) by
+// the margin above or below the column, so a phone's HUD sits at the screen's edges.
+class EdgeAnchor : public Component {
+  public:
+    enum class Edge { Top, Bottom };
+    Edge edge = Edge::Top;
+    float applied = 0;  // how far it has been moved so far
+};
+// Moves every anchored widget, shown or hidden, by the change of margin since it last moved.
+void ApplyEdgeAnchors(Scene& scene);
+
 // True when every canvas group on the object and above it catches taps.
 bool CatchesTaps(const GameObject* go);
 

@@ -72,6 +72,8 @@ struct UiItem {
     Color color = Color::White();  // alpha already includes every canvas group above
     std::string sprite;            // image file; empty is a plain colour rect
     float fill = 1;                // shown part, from the left
+    // The part of the picture the rect shows; past 0..1 it goes on mirrored.
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     bool flipX = false, flipY = false;
     // Text: runs [firstRun, firstRun + runCount) of DrawList::runs, centred in the rect.
     size_t firstRun = 0, runCount = 0;

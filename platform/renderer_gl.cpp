@@ -297,8 +297,10 @@ struct RendererGl::Impl {
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                          mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        // Mirrored: inside 0..1 it samples as clamping would, and a backdrop shown past its
+        // own rect goes on without a seam.
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_MIRRORED_REPEAT);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_MIRRORED_REPEAT);
         return t;
     }
 
@@ -408,8 +410,9 @@ struct RendererGl::Impl {
         if (hw <= 0 || hh <= 0) return;
         float fill = std::clamp(it.fill, 0.0f, 1.0f);
         if (fill <= 0) return;
-        UvRect uv{0, 0, fill, 1};
-        if (it.flipX) uv = {1, 0, 1 - fill, 1};
+        const float du = it.u1 - it.u0;
+        UvRect uv{it.u0, it.v0, it.u0 + du * fill, it.v1};
+        if (it.flipX) uv = {it.u1, it.v0, it.u1 - du * fill, it.v1};
         if (it.flipY) std::swap(uv.v0, uv.v1);
         PushRect(Texture(it.sprite), cx, cy, it.rotation, -hw, -hh, -hw + 2 * hw * fill, hh, uv,
                  it.color);
@@ -694,15 +697,16 @@ void RendererGl::Draw(const DrawList& list, int drawableWidth, int drawableHeigh
         Letterbox::Fit(drawableWidth, drawableHeight, list.canvasWidth, list.canvasHeight);
     const Letterbox& lb = d.letterbox;
 
+    // The whole window is drawn: the column sits in its middle at the letterbox's scale and
+    // the art reaches past it to the window's edges, so both views are widened from the
+    // column's by the window's share beyond it.
     gl.Disable(GL_SCISSOR_TEST);
     gl.Viewport(0, 0, drawableWidth, drawableHeight);
-    gl.ClearColor(0.06f, 0.06f, 0.09f, 1);
-    gl.Clear(GL_COLOR_BUFFER_BIT);
-
-    int glY = drawableHeight - (lb.y + lb.height);
-    gl.Viewport(lb.x, glY, lb.width, lb.height);
-    gl.Scissor(lb.x, glY, lb.width, lb.height);
-    gl.Enable(GL_SCISSOR_TEST);
+    Mat4 widen = Mat4::Identity();
+    if (lb.scale > 0) {
+        widen.m[0] = list.canvasWidth * lb.scale / static_cast<float>(drawableWidth);
+        widen.m[5] = list.canvasHeight * lb.scale / static_cast<float>(drawableHeight);
+    }
     const Color bg = list.hasCamera ? list.camera.background : Color{0.1f, 0.1f, 0.15f, 1};
     gl.ClearColor(bg.r, bg.g, bg.b, 1);
     gl.DepthMask(GL_TRUE);
@@ -711,14 +715,14 @@ void RendererGl::Draw(const DrawList& list, int drawableWidth, int drawableHeigh
     gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl.Disable(GL_CULL_FACE);
 
-    Mat4 canvas = Ortho(list.canvasWidth, list.canvasHeight);
+    Mat4 canvas = widen * Ortho(list.canvasWidth, list.canvasHeight);
     gl.Disable(GL_DEPTH_TEST);
     d.PushUi(list, list.background);
     d.DrawFlat(canvas);
 
     if (list.hasCamera) {
         const DrawCamera& cam = list.camera;
-        Mat4 viewProj = ViewProjection(cam, list.canvasWidth, list.canvasHeight);
+        Mat4 viewProj = widen * ViewProjection(cam, list.canvasWidth, list.canvasHeight);
         gl.Enable(GL_DEPTH_TEST);
         gl.DepthFunc(GL_LEQUAL);
         d.DrawMeshes(list, viewProj);
@@ -737,7 +741,6 @@ void RendererGl::Draw(const DrawList& list, int drawableWidth, int drawableHeigh
         if (b.onCanvas) d.PushSparkles(b, {1, 0, 0}, {0, 1, 0});
     d.PushUi(list, list.overlay);
     d.DrawFlat(canvas);
-    gl.Disable(GL_SCISSOR_TEST);
     if (d.frame % 60 == 0) d.EvictText();
 }
 

@@ -16,8 +16,10 @@
 #include "core/save_file.h"
 #include "engine/render_list.h"
 #include "engine/transform.h"
+#include "engine/ui.h"
 #include "panels/panel_game.h"
 #include "panels/panel_manager.h"
+#include "panels/panel_setting.h"
 #include "platform/image_io.h"
 #include "platform/letterbox.h"
 #include "platform/view_matrix.h"
@@ -376,6 +378,84 @@ TEST(BoardLook, MultisamplingIsOnWhereTheDriverGivesIt) {
     for (size_t i = 0; i + 3 < on.pixels.size() && i + 3 < off.pixels.size(); i += 4)
         blended += on.pixels[i] != off.pixels[i] || on.pixels[i + 1] != off.pixels[i + 1];
     EXPECT_GT(blended, 500);
+}
+
+}  // namespace
+
+namespace {
+
+// The window is drawn to its edges at any shape: no bars. On a tall phone the HUD's bars sit
+// at the screen's top and bottom edges; wherever a widget is drawn, a tap there reaches it.
+TEST(FullBleed, ArtReachesEveryEdgeAndATapWhereAWidgetIsDrawnReachesIt) {
+    desktop_test::UseHeadlessDevices();
+    const int windows[][2] = {{540, 960}, {720, 1600}, {1280, 720}};
+    for (const auto& size : windows) {
+        const int w = size[0], h = size[1];
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Restarted game;
+        std::string error;
+        if (!Restart("bleed", 3, w, h, 5, game, &error)) GTEST_SKIP() << error;
+        std::string file = (game.data / "shot.png").string();
+        plat::ImageRgba img;
+        ASSERT_TRUE(game.sdl->WriteScreenshot(file, &error) && plat::LoadImageFile(file, img))
+            << error;
+        ASSERT_EQ(img.width, w);
+        ASSERT_EQ(img.height, h);
+        // The old bars were near black; the art is bright wherever it reaches.
+        auto bright = [&](int x, int y) {
+            const uint8_t* p = &img.pixels[(size_t(y) * img.width + x) * 4];
+            return std::max({p[0], p[1], p[2]}) > 90;
+        };
+        int dark = 0;
+        for (int x = 0; x < w; x += 8)
+            dark += !bright(x, 0) + !bright(x, h - 1);
+        for (int y = 0; y < h; y += 8)
+            dark += !bright(0, y) + !bright(w - 1, y);
+        EXPECT_EQ(dark, 0);
+
+        // The HUD keeps its distance from the window's edges, whatever the shape: the gold
+        // counter's top 50 canvas units below the top, the roll button's bottom 70 above
+        // the bottom, as laid out on the canvas.
+        plat::Letterbox lb = plat::Letterbox::Fit(w, h, 1080, 1920);
+        auto rectOf = [](const char* path) {
+            eng::Transform* t = PanelManager::Instance->panelRoot->Find(path);
+            return t ? eng::RectOf(t) : eng::CanvasRect{};
+        };
+        EXPECT_NEAR(lb.CanvasToWindow({0, rectOf("Panel_Game/btn_Gold").y1}).y, 50 * lb.scale, 2);
+        EXPECT_NEAR(h - lb.CanvasToWindow({0, rectOf("Panel_Game/btn_Roll").y0}).y, 70 * lb.scale,
+                    2);
+        // And is drawn there: the roll button's orange face, the settings button's purple.
+        auto pixel = [&](eng::CanvasRect r, float fx, float fy) {
+            plat::Vec2 at =
+                lb.CanvasToWindow({r.x0 + (r.x1 - r.x0) * fx, r.y0 + (r.y1 - r.y0) * fy});
+            return &img.pixels[(size_t(at.y) * img.width + size_t(at.x)) * 4];
+        };
+        const uint8_t* roll = pixel(rectOf("Panel_Game/btn_Roll"), 0.15f, 0.5f);
+        EXPECT_GT(roll[0], roll[2] * 1.5 + 10);
+        const uint8_t* gear = pixel(rectOf("Panel_Game/btn_Setting"), 0.2f, 0.5f);
+        EXPECT_GT(gear[2], gear[1] + 40);
+
+        // A tap where each button is drawn reaches it; the settings button's opens settings.
+        for (const char* path : {"Panel_Game/btn_Roll", "Panel_Game/btn_Setting",
+                                 "Panel_Game/btn_Signin", "Panel_Game/btn_Gold"}) {
+            eng::Transform* t = PanelManager::Instance->panelRoot->Find(path);
+            ASSERT_TRUE(t) << path;
+            plat::Vec2 at = lb.CanvasToWindow(eng::RectOf(t).Center());
+            EXPECT_GE(at.y, 0) << path;
+            EXPECT_LT(at.y, h) << path;
+            eng::GameObject* hit =
+                eng::HitTest(t->gameObject()->scene(), game.sdl->WindowToCanvas(at.x, at.y));
+            ASSERT_TRUE(hit) << path;
+            EXPECT_TRUE(hit->transform() == t || hit->transform()->IsChildOf(t)) << path;
+        }
+        plat::Vec2 setting = lb.CanvasToWindow(
+            eng::RectOf(PanelManager::Instance->panelRoot->Find("Panel_Game/btn_Setting"))
+                .Center());
+        game.sdl->InjectTap(setting.x, setting.y);
+        for (int i = 0; i < 30; ++i)
+            game.runner->Frame();
+        EXPECT_TRUE(dynamic_cast<Panel_Setting*>(PanelManager::Instance->PanelStack.back()));
+    }
 }
 
 }  // namespace
