@@ -253,6 +253,7 @@ TEST_F(DesktopAttribution, AnOldQueueFileIsMovedOnceKeepingOnlyEventLines) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const std::string file = event + "\n[1,2,3]\n42\n" + deep + "\n" +
                              "{\"token\":\"x\"}\n\"text\"\nnull\n{not json\n" +
+                             R"({"token":"op7x2k","params":[],"time":"t","n":1e400})" + "\n" +
                              R"({"token":"se6t1w","params":[[1,2]],"time":"t"})" + "\n" + "[" +
                              std::string(2 << 20, ' ') + "]\n\n" + later;  // no last \n
     std::ofstream(dir.Path() / "events_queue.jsonl", std::ios::binary) << file;
@@ -262,7 +263,7 @@ TEST_F(DesktopAttribution, AnOldQueueFileIsMovedOnceKeepingOnlyEventLines) {
         EXPECT_FALSE(std::filesystem::exists(sdk.LegacyQueuePath()));
         ASSERT_EQ(sdk.QueuedForCollector(), 2u);
         ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_NE(warnings[0].find("skipped 9 damaged lines"), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find("skipped 10 damaged lines"), std::string::npos) << warnings[0];
     }
     // Stopped after the move but before the file went: the same file is not moved again.
     std::ofstream(dir.Path() / "events_queue.jsonl", std::ios::binary) << file;
