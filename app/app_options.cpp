@@ -118,6 +118,7 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode, std
     cli.add_option("--series-seeds", o.seriesSeeds)->group("");
     cli.add_option("--series-variant", o.seriesVariant)->group("");
     cli.add_option("--series-table", o.seriesTable)->group("");
+    cli.add_flag("--scratch", o.scratch)->group("");
     auto* screenshot =
         cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window after --frames")
             ->excludes(headlessFlag);

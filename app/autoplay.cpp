@@ -158,6 +158,7 @@ int RunTasks(const AppOptions& options, const std::string& exe, std::vector<Task
                                          dir};
         for (std::string& a : ChildOptions(options))
             args.push_back(std::move(a));
+        if (!keep) args.push_back("--scratch");
         if (!task.configFile.empty()) args.insert(args.end(), {"--config", task.configFile});
         if (series) {
             args.insert(args.end(), {"--series", dir + ".csv", "--series-run",
@@ -287,6 +288,8 @@ std::string PlayAutoplay(const AutoplayRun& run, AutoplayReport& report) {
     const bool temporary = dataDir.empty();
     if (temporary) dataDir = TempFolder("autoplay");
     if (dataDir.empty()) return "no temporary folder for the save";
+    // Saves into a folder thrown away after the run need not reach the disk.
+    plat::SetDurableWrites(!(temporary || run.scratch));
 
     plat::DateTime now = *first, lastQuit = *first;
     report.firstStart = *first;
@@ -347,6 +350,7 @@ std::string PlayAutoplay(const AutoplayRun& run, AutoplayReport& report) {
     report.daysPlayed = first->SecondsUntil(lastQuit) / 86400.0;
     report.wallSeconds = Since(wallStart);
     report.peakKb = PeakResidentKb();
+    plat::SetDurableWrites(true);
     if (temporary) {
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
@@ -593,6 +597,7 @@ int RunAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err)
     run.dataDir = options.dataDir;
     run.clock = options.clock;
     run.sets = options.sets;
+    run.scratch = options.scratch;
     Progress progress(err);
     run.onProgress = [&](const AutoplayReport& r) {
         progress.Show("autoplay: " + std::to_string(r.rolls) + "/" + std::to_string(run.rolls) +

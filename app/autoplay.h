@@ -31,6 +31,7 @@ struct AutoplayRun {
     std::string clock;                 // the local time of the first start
     std::shared_ptr<Config> config;    // the tuning table; null: the game's own choice
     std::vector<std::string> sets;     // settings overrides, KEY=VALUE, for every session
+    bool scratch = false;              // dataDir is a throw-away folder: no flush to the disk
     AutoplaySeries* series = nullptr;  // sampled whenever the board is free
     // Called at every session start with the new runner and its player (after loading).
     std::function<void(GameRunner&, Autoplayer&)> onSession;

@@ -56,6 +56,7 @@ int RunHeadlessDemo(const AppOptions& options, std::ostream& out, std::ostream& 
     }
     const std::filesystem::path scratch = tmpl;
     run.dataDir = tmpl;
+    run.scratch = true;
     out << "pawnroll headless demo: a player plays " << kDemoRolls << " rolls\n";
     if (!options.dataDir.empty()) CopyRecord(options.dataDir, scratch, out);
     AutoplayReport report;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -66,6 +67,14 @@ std::optional<std::string> ReadRegularFile(const fs::path& path, size_t max_byte
     return data;
 }
 
+namespace {
+std::atomic<bool> durableWrites{true};
+}  // namespace
+
+void SetDurableWrites(bool durable) {
+    durableWrites = durable;
+}
+
 std::optional<std::string> WritePrivateFileAtomic(const fs::path& path, std::string_view bytes) {
     std::string temp = path.string() + std::string(kTempInfix) + "XXXXXX";
     // mkostemp makes the file 0600 whatever the umask.
@@ -82,7 +91,9 @@ std::optional<std::string> WritePrivateFileAtomic(const fs::path& path, std::str
         }
         done += static_cast<size_t>(n);
     }
-    if (error.empty() && ::fsync(fd) != 0) error = "cannot flush " + temp + ": " + ErrnoText(errno);
+    const bool durable = durableWrites;
+    if (error.empty() && durable && ::fsync(fd) != 0)
+        error = "cannot flush " + temp + ": " + ErrnoText(errno);
     if (::close(fd) != 0 && error.empty()) error = "cannot close " + temp + ": " + ErrnoText(errno);
     if (error.empty() && std::rename(temp.c_str(), path.c_str()) != 0)
         error = "cannot rename " + temp + " over it: " + ErrnoText(errno);
@@ -93,7 +104,7 @@ std::optional<std::string> WritePrivateFileAtomic(const fs::path& path, std::str
     // Make the rename itself durable; the new file is in place either way.
     fs::path dir = path.parent_path();
     if (dir.empty()) dir = ".";
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dfd = durable ? ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);

@@ -23,6 +23,11 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, si
 std::optional<std::string> WritePrivateFileAtomic(const std::filesystem::path& path,
                                                   std::string_view bytes);
 
+// Whether WritePrivateFileAtomic flushes the file and its folder to the disk (the default). A
+// process that plays in a throw-away scratch folder (autoplay) turns it off: the temporary and
+// the rename still keep every file whole for its readers.
+void SetDurableWrites(bool durable);
+
 // Removes the temporaries an interrupted WritePrivateFileAtomic of `path` left behind: regular
 // files named `path` + ".tmp-" + six letters or digits, nothing else. Returns how many.
 int RemoveLeftoverTemporaries(const std::filesystem::path& path);

@@ -46,21 +46,27 @@ TEST(BoundedFile, RefusesWhatIsNoFileWithoutBlocking) {
     }
 }
 
+// Durable or not (a throw-away scratch folder), a write is whole, private and in one step.
 TEST(BoundedFile, WritesAPrivateFileInOneStep) {
-    testsupport::TempDir dir;
-    const fs::path p = dir.Path() / "f";
-    WriteText(p, "old");
-    fs::permissions(p, fs::perms(0644));
-    ::umask(022);
-    ASSERT_EQ(plat::WritePrivateFileAtomic(p, "new"), std::nullopt);
-    std::string error;
-    EXPECT_EQ(plat::ReadRegularFile(p, 10, &error), "new");
-    EXPECT_EQ(Mode(p), 0600u);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+    for (bool durable : {true, false}) {
+        SCOPED_TRACE(durable ? "durable" : "not flushed to the disk");
+        plat::SetDurableWrites(durable);
+        testsupport::TempDir dir;
+        const fs::path p = dir.Path() / "f";
+        WriteText(p, "old");
+        fs::permissions(p, fs::perms(0644));
+        ::umask(022);
+        ASSERT_EQ(plat::WritePrivateFileAtomic(p, "new"), std::nullopt);
+        std::string error;
+        EXPECT_EQ(plat::ReadRegularFile(p, 10, &error), "new");
+        EXPECT_EQ(Mode(p), 0600u);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
 
-    auto failed = plat::WritePrivateFileAtomic(dir.Path() / "missing" / "f", "x");
-    ASSERT_TRUE(failed);
-    EXPECT_NE(failed->find("temporary file"), std::string::npos) << *failed;
+        auto failed = plat::WritePrivateFileAtomic(dir.Path() / "missing" / "f", "x");
+        ASSERT_TRUE(failed);
+        EXPECT_NE(failed->find("temporary file"), std::string::npos) << *failed;
+    }
+    plat::SetDurableWrites(true);
 }
 
 TEST(BoundedFile, RemovesOnlyItsOwnLeftovers) {
