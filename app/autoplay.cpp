@@ -25,6 +25,7 @@
 #include "app/driver.h"
 #include "app/driver/hooks.h"
 #include "app/game_runner.h"
+#include "app/hand_over.h"
 #include "app/sweep_grid.h"
 #include "content/config_table.h"
 #include "content/settings_defaults.h"
@@ -583,6 +584,12 @@ int RunAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err)
     // A refused table plays nothing; with --runs it is checked once, here.
     std::shared_ptr<Config> config = LoadTable(options.configFile, err);
     if (!config) return 2;
+    // Another game on the folder: refused before anything is played or written.
+    if (std::string busy;
+        options.runs <= 1 && !options.dataDir.empty() && !FolderFree(options.dataDir, &busy)) {
+        err << "pawnroll: autoplay: " << busy << "\n";
+        return 1;
+    }
     std::ofstream seriesFile;
     if (!options.series.empty() && !OpenSeries(options, seriesFile, err)) return 1;
     std::ostream* series = options.series.empty() ? nullptr : &seriesFile;

@@ -29,6 +29,8 @@ class Backend {
     virtual void Present() = 0;
     // The window was closed.
     virtual bool CloseRequested() const = 0;
+    // Brings the window to the front where the desktop allows (a second start knocked).
+    virtual void Raise() {}
 };
 
 }  // namespace app

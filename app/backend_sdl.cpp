@@ -91,6 +91,10 @@ void BackendSdl::Attach(eng::Scene* scene) {
     plat::OnPageBack([this] { Handle({plat::WindowEvent::Kind::Back, 0, 0}); });
 }
 
+void BackendSdl::Raise() {
+    if (window_) window_->Raise();
+}
+
 bool BackendSdl::Offscreen() const {
     return window_ && window_->Offscreen();
 }

@@ -46,6 +46,7 @@ class BackendSdl final : public Backend {
     double BeginFrame() override;
     void Present() override;
     bool CloseRequested() const override { return closeRequested_; }
+    void Raise() override;
 
     // Draws the last frame again and writes it as a PNG (window pixels). Without `error`
     // the reason for a failure goes to stderr.

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "app/hand_over.h"
 #include "content/config_file.h"
 #include "content/content.h"
 #include "content/settings_defaults.h"
@@ -16,6 +17,7 @@
 #include "platform/attribution_sdk_scripted.h"
 #include "platform/deep_link_plugin.h"
 #include "platform/http_client.h"
+#include "platform/instance_lock_desktop.h"
 #include "platform/java_bridge.h"
 #include "platform/main_loop.h"
 #include "platform/mixer.h"
@@ -41,6 +43,20 @@ bool GameRunner::MakeServices(std::string* error) {
         return false;
     }
     dataFolder_ = std::make_unique<plat::DataFolder>(*folder);
+    // One game per folder: a second one would save over this one's progress.
+    instance_ = std::make_unique<plat::InstanceLockDesktop>(dataFolder_->Path());
+    switch (instance_->Acquire(&err)) {
+        case plat::InstanceLock::Claim::Taken:
+            folderTaken_ = true;
+            *error = FolderTakenMessage(dataFolder_->Path().string());
+            return false;
+        case plat::InstanceLock::Claim::Failed:
+            *error = err;
+            return false;
+        case plat::InstanceLock::Claim::Held:
+            if (!instance_->Serve(&err)) eng::Log::Warning(err);
+            break;
+    }
 
     settings_ = std::make_unique<plat::Settings>(DefaultSettings());
     std::vector<std::string> warnings;
@@ -189,6 +205,13 @@ bool GameRunner::Init(std::unique_ptr<Backend> backend, std::string* error) {
     scene->AddPoller([this] { ads_->Poll(); });
     scene->AddPoller([this] { attribution_->Poll(); });
     scene->AddPoller([this] { adId_->Poll(); });
+    // A later start's links are deep links delivered to this game; its knock raises the window.
+    scene->AddPoller([this] {
+        plat::InstanceLock::Knocks knocks = instance_->Take();
+        for (const std::string& link : knocks.links)
+            deepLinks_->Deliver(link);
+        if (knocks.knocked) backend_->Raise();
+    });
     scene->AddPoller([this] { deepLinks_->Poll(); });
 
     backend_->Attach(scene);

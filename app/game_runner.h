@@ -21,6 +21,7 @@ class AdNetworkScripted;
 class AttributionSdkScripted;
 class AdIdProviderScripted;
 class DeepLinkPlugin;
+class InstanceLock;
 class UrlOpenerRecording;
 class HttpClient;
 class Settings;
@@ -59,6 +60,8 @@ class GameRunner {
     bool BackendFailed() const { return backendFailed_; }
     // Init failed because the tuning table file was refused.
     bool ConfigRefused() const { return configRefused_; }
+    // Init failed because another game plays on the data folder.
+    bool FolderTaken() const { return folderTaken_; }
 
     eng::Scene& scene() { return *scene_; }
     Backend& backend() { return *backend_; }
@@ -87,6 +90,7 @@ class GameRunner {
     plat::LocalClockFake* fakeClock_ = nullptr;
     plat::Random random_;
     std::unique_ptr<plat::DataFolder> dataFolder_;
+    std::unique_ptr<plat::InstanceLock> instance_;
     std::unique_ptr<plat::Settings> settings_;
     std::unique_ptr<plat::HttpClient> http_;
     std::unique_ptr<plat::AdNetwork> ads_;
@@ -106,6 +110,7 @@ class GameRunner {
     bool backendFailed_ = false;
     std::shared_ptr<Config> config_;
     bool configRefused_ = false;
+    bool folderTaken_ = false;
 };
 
 }  // namespace app

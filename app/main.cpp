@@ -14,6 +14,7 @@
 #include "app/driver.h"
 #include "app/driver/hooks.h"
 #include "app/game_runner.h"
+#include "app/hand_over.h"
 #include "app/save_command.h"
 #include "engine/log.h"
 #include "platform/main_loop.h"
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
         return app::RunConfigCommand(*options->configArgs, std::cout, std::cerr);
     if (options->autoplay >= 0) return app::RunAutoplay(*options, std::cout, std::cerr);
 
+    // A second start of the window game (a `pawnroll:` link opened) goes to the running one.
+    if (options->backend == "sdl" && !options->drive)
+        if (auto code = app::HandToRunningGame(*options, std::cerr)) return *code;
     if (options->backend == "sdl" && !app::DesktopAvailable()) {
         if (!options->screenshot.empty()) {
             std::fprintf(stderr,

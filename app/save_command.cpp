@@ -1,5 +1,7 @@
 #include "app/save_command.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <iostream>
@@ -11,6 +13,7 @@
 #include "core/player_info_ranges.h"
 #include "core/save_file.h"
 #include "platform/clock.h"
+#include "platform/instance_lock_desktop.h"
 #include "platform/json_text.h"
 
 namespace app {
@@ -97,8 +100,19 @@ int ShowCommand(const std::string& file, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+// A record's JSON is a few KiB; more than this is not one.
+constexpr size_t kMaxInputBytes = 1024 * 1024;
+
 int WriteCommand(const std::string& file, std::istream& in, std::ostream& err) {
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text;
+    char chunk[64 * 1024];
+    while (text.size() <= kMaxInputBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxInputBytes) {
+        err << "pawnroll save write: the input is larger than 1 MiB (1048576 bytes); nothing "
+               "written\n";
+        return 2;
+    }
     // The parser keeps the last of two equal keys: catch them on the way.
     std::set<std::string> keys;
     std::string duplicate;
@@ -124,6 +138,28 @@ int WriteCommand(const std::string& file, std::istream& in, std::ostream& err) {
     if (!ok) {
         err << "pawnroll save write: " << error << "; nothing written\n";
         return 2;
+    }
+    // A rename over a device node or a FIFO would replace it with a file.
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        err << "pawnroll save write: " << file
+            << " is not a regular file (a device, a FIFO or a folder); nothing written\n";
+        return 1;
+    }
+    // A game playing on that folder would save over this record when it quits.
+    std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    if (folder.empty()) folder = ".";
+    plat::InstanceLockDesktop lock(folder, false);
+    switch (lock.Acquire(&error)) {
+        case plat::InstanceLock::Claim::Taken:
+            err << "pawnroll save write: a game is playing on " << folder.string()
+                << "; quit it first; nothing written\n";
+            return 1;
+        case plat::InstanceLock::Claim::Failed:
+            err << "pawnroll save write: " << error << "; nothing written\n";
+            return 1;
+        case plat::InstanceLock::Claim::Held:
+            break;
     }
     if (auto failed = SaveFile::SaveAtomic(file, record)) {
         err << "pawnroll save write: " << *failed << "\n";

@@ -92,6 +92,12 @@ bool WindowSdl::Open(const WindowOptions& options, std::string* error) {
     return true;
 }
 
+void WindowSdl::Raise() {
+    if (!window_) return;
+    SDL_RestoreWindow(window_);  // a minimised window is brought back first
+    SDL_RaiseWindow(window_);
+}
+
 void WindowSdl::SetIcon(const std::string& file) {
     ImageRgba icon;
     if (!window_ || file.empty() || !LoadImageFile(file, icon)) return;

@@ -39,6 +39,7 @@ class WindowSdl {
     void Poll(std::vector<WindowEvent>& out);
     void Swap();
     void SetIcon(const std::string& file);
+    void Raise();
 
     int width() const;  // window size (input coordinates)
     int height() const;

@@ -160,3 +160,73 @@ TEST_F(CommandLine, TheGameSurvivesItsOutsideAndTheDemoLeavesTheRecordAlone) {
 
 }  // namespace
 }  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// The first game plays on d/ and is driven through a FIFO; meanwhile other starts try the
+// same folder. `first=` is its exit status, its answers are in out.jsonl.
+constexpr const char* kFirstGame = R"(
+    mkfifo "$DIR/in"
+    "$EXE" --headless --drive --clock 2026-03-10T12:00:00 --data-dir "$DIR/d" \
+        < "$DIR/in" > "$DIR/out.jsonl" 2> /dev/null & pid=$!
+    exec 7> "$DIR/in"
+    echo "{\"cmd\":\"frames\",\"n\":1}" >&7
+    until [ -s "$DIR/out.jsonl" ]; do sleep 0.05; done
+    nodisplay="env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER")";
+
+TEST_F(CommandLine, OneGamePerDataFolderAndALaterStartHandsItsLinkOver) {
+    const std::string script = std::string(kFirstGame) + R"(
+    "$EXE" --headless --drive --data-dir "$DIR/d" < /dev/null; echo "driver=$?"
+    "$EXE" --autoplay 3 --data-dir "$DIR/d"; echo "autoplay=$?"
+    "$EXE" --headless --drive --data-dir "$DIR/other" < /dev/null
+    "$EXE" save show "$DIR/other/data" | "$EXE" save write "$DIR/d/data"; echo "write=$?"
+    $nodisplay "$EXE" --uri pawnroll://handed --data-dir "$DIR/d"; echo "link=$?"
+    $nodisplay "$EXE" --data-dir "$DIR/d"; echo "knock=$?"
+    echo "{\"cmd\":\"frames\",\"n\":2}" >&7
+    echo "{\"cmd\":\"events\"}" >&7
+    echo "{\"cmd\":\"state\"}" >&7
+    exec 7>&-
+    wait $pid; echo "first=$?")";
+    const std::string out = RunScript(script, dir);
+    for (const char* says : {"driver=1", "autoplay=1", "write=1", "link=0", "knock=0", "first=0",
+                             "another game is playing on the data folder", "a game is playing on",
+                             "the link was handed to it", "the game is already running"})
+        EXPECT_NE(out.find(says), std::string::npos) << says << "\n" << out;
+
+    // The running game took the link as a deep link during loading: tracked, and it unlocked
+    // the exchange; nothing the refused starts did reached its record.
+    std::vector<Json> answers;
+    std::istringstream lines(ReadFile(dir / "out.jsonl"));
+    for (std::string line; std::getline(lines, line);)
+        answers.push_back(Json::parse(line));
+    ASSERT_EQ(answers.size(), 4u);
+    std::vector<std::string> links;
+    for (const Json& e : answers[2]["events"])
+        if (e["name"] == "TOKEN_deeplink") links.push_back(e["params"].dump());
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_NE(links[0].find("pawnroll://handed"), std::string::npos) << links[0];
+    EXPECT_TRUE(answers[3]["record"]["showExchange"].get<bool>());
+    EXPECT_EQ(answers[3]["record"]["gameTimes"], 1);
+    const std::string saved = RunScript(R"("$EXE" save show "$DIR/d/data")", dir);
+    EXPECT_NE(saved.find("\"showExchange\": true"), std::string::npos) << saved;
+}
+
+TEST_F(CommandLine, AKilledGamesLockNeverBlocksAStart) {
+    const std::string script = std::string(kFirstGame) + R"(
+    kill -9 $pid; wait $pid 2> /dev/null; exec 7>&-
+    ls "$DIR/d"
+    echo "{\"cmd\":\"frames\",\"n\":1}" | "$EXE" --headless --drive --data-dir "$DIR/d" \
+        > /dev/null; echo "restart=$?"
+    $nodisplay "$EXE" --uri pawnroll://late --data-dir "$DIR/d" 2>&1 | head -c 300
+    echo "demo=${PIPESTATUS[0]}")";
+    const std::string out = RunScript(script, dir);
+    // The killed game left its lock file and socket; neither stops the next start.
+    EXPECT_NE(out.find("lock\nsocket"), std::string::npos) << out;
+    EXPECT_NE(out.find("restart=0"), std::string::npos) << out;
+    EXPECT_NE(out.find("playing on a copy of the record"), std::string::npos) << out;
+    EXPECT_NE(out.find("demo=0"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <sstream>
 
 #include "app/save_command.h"
 #include "engine/log.h"
+#include "platform/instance_lock_desktop.h"
 #include "tests/save/save_test_util.h"
 
 namespace fs = std::filesystem;
@@ -204,10 +206,37 @@ TEST_F(SaveCommandTest, ShowReportsWhatItCannotRead) {
 }
 
 TEST_F(SaveCommandTest, WriteReportsAFileItCannotWrite) {
-    CommandResult r = Save({"write", (dir_ / "missing" / "data").string()},
-                           app::SaveRecordToJson(save_test::Typical()).dump());
-    EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("cannot save"), std::string::npos) << r.err;
+    const std::string record = app::SaveRecordToJson(save_test::Typical()).dump();
+    ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+    fs::create_directory(dir_ / "folder");
+    fs::create_directory(dir_ / "held");
+    plat::InstanceLockDesktop game(dir_ / "held");
+    std::string error;
+    ASSERT_EQ(game.Acquire(&error), plat::InstanceLock::Claim::Held) << error;
+    struct Case {
+        fs::path file;
+        std::string input;
+        int code;
+        const char* says;
+    };
+    const Case cases[] = {
+        {dir_ / "missing" / "data", record, 1, "cannot save"},
+        // Written over only a regular file or nothing: a FIFO stays one.
+        {dir_ / "fifo", record, 1, "is not a regular file (a device, a FIFO or a folder); nothing"},
+        {dir_ / "folder", record, 1, "not a regular file"},
+        {dir_ / "held" / "data", record, 1, "a game is playing on"},
+        // The reader stops at the cap (as it would on /dev/zero).
+        {file_, record + std::string(1024 * 1024, ' '), 2, "larger than 1 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        CommandResult r = Save({"write", c.file.string()}, c.input);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
+    EXPECT_FALSE(fs::exists(dir_ / "held" / "data"));
+    EXPECT_FALSE(fs::exists(file_));
 }
 
 TEST_F(SaveCommandTest, RefusesBadUsage) {
