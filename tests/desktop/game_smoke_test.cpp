@@ -1,5 +1,6 @@
 // The real game in the window backend: through loading to the HUD, drawn and on screen.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -22,7 +23,10 @@ namespace {
 
 TEST(GameSmoke, LoadsToTheHud) {
     desktop_test::UseHeadlessDevices();
-    std::string data = std::string(PAWNROLL_BINARY_DIR) + "/desktop_game_data";
+    // One folder per process: ctest runs this under Xvfb and offscreen at the same time, and
+    // one game per folder is the rule.
+    std::string data =
+        std::string(PAWNROLL_BINARY_DIR) + "/desktop_game_data-" + std::to_string(::getpid());
     std::filesystem::remove_all(data);
     app::AppOptions options;
     options.backend = "sdl";
@@ -69,7 +73,8 @@ TEST(GameSmoke, LoadsToTheHud) {
 // lands on gold and the reward panel must come up over the board.
 TEST(GameSmoke, ARollLandsOnGoldAndTheRewardPanelShows) {
     desktop_test::UseHeadlessDevices();
-    std::filesystem::path data = std::string(PAWNROLL_BINARY_DIR) + "/desktop_roll_data";
+    std::filesystem::path data =
+        std::string(PAWNROLL_BINARY_DIR) + "/desktop_roll_data-" + std::to_string(::getpid());
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     PlayerInfo saved = PlayerInfo::NewRecord(*plat::DateTime::Parse("2026-12-22T10:00:00"), 10);
