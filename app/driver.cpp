@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/json_depth.h"
 #include "platform/json_text.h"
+#include "platform/quit_signals.h"
 
 namespace app {
 namespace {
@@ -178,7 +179,7 @@ void Driver::AddState(const std::string& name, std::function<Json()> provider) {
 
 void Driver::AdvanceFrames(long long n) {
     hits_.Clear();
-    for (long long i = 0; i < n && !runner_.Quitting(); ++i)
+    for (long long i = 0; i < n && !runner_.Quitting() && !plat::QuitSignalled(); ++i)
         runner_.Frame();
 }
 
@@ -302,7 +303,7 @@ std::string Driver::TooLong() {
 int Driver::Run(std::istream& in, std::ostream& out) {
     std::string line;
     bool tooLong = false;
-    while (!finished_ && ReadLine(in, line, tooLong)) {
+    while (!finished_ && ReadLine(in, line, tooLong) && !plat::QuitSignalled()) {
         std::string answer;
         if (tooLong)
             answer = ErrorAnswer(TooLong());

@@ -22,6 +22,7 @@
 #include "platform/main_loop.h"
 #include "platform/mixer.h"
 #include "platform/physics_bullet.h"
+#include "platform/quit_signals.h"
 #include "platform/settings.h"
 #include "platform/url_opener_desktop.h"
 #include "platform/url_opener_recording.h"
@@ -250,7 +251,7 @@ int GameRunner::Run(int maxFrames) {
         if (quitting_ || (maxFrames >= 0 && n >= maxFrames)) return false;
         ++n;
         Frame();
-        return !backend_->CloseRequested();
+        return !backend_->CloseRequested() && !plat::QuitSignalled();
     });
     Quit();
     return 0;

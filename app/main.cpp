@@ -19,6 +19,7 @@
 #include "engine/log.h"
 #include "platform/main_loop.h"
 #include "platform/page_events.h"
+#include "platform/quit_signals.h"
 
 int main(int argc, char** argv) {
     // A reader that goes away (`pawnroll --headless --drive | head`) must not kill the game
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
     if (options->backend == "headless" && !options->drive)
         return app::RunHeadlessDemo(*options, std::cout, std::cerr);
 
+    // A terminal closed, a session ended, Ctrl-C: each is a quit, and the record is saved.
+    plat::InstallQuitSignals();
     // In the browser the frames and the page's requests go on after main has returned: there
     // the game is let go of main's frame and lives as long as the page.
     auto runner = std::make_unique<app::GameRunner>(*options);

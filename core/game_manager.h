@@ -212,6 +212,18 @@ class GameManager : public eng::Component {
     Economy economy();
     RewardRolls rolls();
     void SetPendingReward(const PendingReward& reward);
+    // What the roll button took this frame (energy, a roll off the bonus countdown), given
+    // back when the roll has no face to show.
+    struct RollStake {
+        int64_t frame = -1;
+        bool energyTaken = false, bonusCounted = false;
+        int32_t energy = 0, totalWasteEnergy = 0, stepToGetExtraBonus = 0;
+        bool canGetExtraBonus = false;
+    };
+    RollStake rollStake_;
+    RollStake& StakeThisFrame();
+    // A roll whose choice yields no face: nothing is kept of it, and a new layout is dealt.
+    void GiveBackRoll(int32_t diceValue);
     // The scene's services, checked once at start-up.
     const plat::LocalClock* clock_ = nullptr;
     plat::Random* random_ = nullptr;

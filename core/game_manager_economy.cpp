@@ -2,6 +2,7 @@
 #include "core/game_manager.h"
 #include "core/player_info.h"
 #include "core/reward_rolls.h"
+#include "engine/time.h"
 #include "fx/audio_manager.h"
 #include "panels/panel_game.h"
 #include "panels/panel_manager.h"
@@ -76,8 +77,19 @@ bool GameManager::AddMoney(bool isGold, int32_t num) {
     return true;
 }
 
+GameManager::RollStake& GameManager::StakeThisFrame() {
+    const int64_t frame = eng::Time::frameCount();
+    if (rollStake_.frame != frame) rollStake_ = RollStake{frame};
+    return rollStake_;
+}
+
 bool GameManager::ReduceEnergy(int32_t value) {
+    const int32_t energy = Player().energy, wasted = Player().totalWasteEnergy;
     if (!economy().ReduceEnergy(value)) return false;
+    RollStake& stake = StakeThisFrame();
+    stake.energyTaken = true;
+    stake.energy = energy;
+    stake.totalWasteEnergy = wasted;
     if (Panel_Game* hud = GamePanel()) hud->RefreshEnergy();
     return true;
 }
@@ -97,6 +109,10 @@ int32_t GameManager::GetOfflineEnergyAndNextRevertTime(int32_t& nextNeedseconds)
 }
 
 void GameManager::ReduceTimeToBonus(int32_t value) {
+    RollStake& stake = StakeThisFrame();
+    stake.bonusCounted = true;
+    stake.stepToGetExtraBonus = Player().stepToGetExtraBonus;
+    stake.canGetExtraBonus = canGetExtraBonus;
     if (economy().ReduceTimeToBonus(value, rolls())) canGetExtraBonus = true;
 }
 

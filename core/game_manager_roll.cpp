@@ -8,11 +8,13 @@
 #include "core/die_physics.h"
 #include "core/die_pose.h"
 #include "core/game_manager.h"
+#include "core/player_info.h"
 #include "core/roll_target.h"
 #include "engine/log.h"
 #include "engine/rigid_body.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "panels/panel_game.h"
 #include "platform/random.h"
 #include "shared/tile_kind.h"
 
@@ -49,11 +51,43 @@ int32_t GameManager::RandomStep() {
 
 void GameManager::RollDice() {
     if (!canRollDice) return;
+    const int32_t diceValue = RandomStep();
+    if (diceValue < 1 || diceValue > 6) {
+        GiveBackRoll(diceValue);
+        return;
+    }
+    rollStake_ = {};
     SendDiceEvent();
     canRollDice = false;
     dice_Trans->SetPosition(dice_StartPos);
     dice_Trans->SetRotation(dice_StartRotation);
-    StartRoutine(RollDice(RandomStep()), "RollDice");
+    StartRoutine(RollDice(diceValue), "RollDice");
+}
+
+void GameManager::GiveBackRoll(int32_t diceValue) {
+    // A layout that breaks the deal's limits (a saved one) can leave no tile in reach with a
+    // weight: the player would pay for rolls that never move the pawn, for good.
+    PlayerInfo& player = Player();
+    if (rollStake_.frame == eng::Time::frameCount()) {
+        if (rollStake_.energyTaken) {
+            player.energy = rollStake_.energy;
+            player.totalWasteEnergy = rollStake_.totalWasteEnergy;
+        }
+        if (rollStake_.bonusCounted) {
+            player.stepToGetExtraBonus = rollStake_.stepToGetExtraBonus;
+            canGetExtraBonus = rollStake_.canGetExtraBonus;
+        }
+    }
+    rollStake_ = {};
+    eng::Log::Error("RollDice: no tile within reach can be rolled to (pawn on " +
+                    std::to_string(currentStep) + ", value " + std::to_string(diceValue) +
+                    "); the roll is given back and the layout dealt afresh");
+    RandomReward();
+    eng::Time::SetTimeScale(2);
+    if (Panel_Game* hud = GamePanel()) {
+        hud->RefreshEnergy();
+        hud->ShowBonus();
+    }
 }
 
 eng::Routine GameManager::RollDice(int32_t diceValue) {

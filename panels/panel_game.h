@@ -41,6 +41,8 @@ class Panel_Game : public PanelBase {
     void RefreshCash();
     void RefreshEnergy();
     void RefreshSigninState();
+    // The countdown to the extra bonus, as the record holds it.
+    void ShowBonus();
 
     void OnEnter() override;
     void OnResume() override;
@@ -55,7 +57,6 @@ class Panel_Game : public PanelBase {
   private:
     eng::Routine TimeClock();
     void ShowEnergy(int32_t energy);
-    void ShowBonus();
     void HideSigninWhenDone();
     // The exchange screen, when it is unlocked and a roll could start.
     void OpenExchange();

@@ -58,9 +58,12 @@ std::string Panel_Signin::CellText(int32_t day, bool claimed) const {
     const size_t i = size_t(day);
     if (claimed) {
         const float product = rewardmutiples[i] * float(rewards[i]);
-        return "x" + PlainNumber(isGold[i] ? product : product / 100);
+        // Appended rather than "x" + text: GCC 12 warns falsely (-Wrestrict) on the latter.
+        std::string text = "x";
+        return text.append(PlainNumber(isGold[i] ? product : product / 100));
     }
-    return isGold[i] ? "x" + std::to_string(rewards[i]) : std::string("x ?");
+    std::string text = "x";
+    return isGold[i] ? text.append(std::to_string(rewards[i])) : text.append(" ?");
 }
 
 int32_t Panel_Signin::NextDay() const {

@@ -230,3 +230,49 @@ TEST_F(CommandLine, AKilledGamesLockNeverBlocksAStart) {
 
 }  // namespace
 }  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// A signal is a quit: the record is saved. The link delivered during loading unlocks the
+// exchange, which only the saved record can show afterwards.
+TEST_F(CommandLine, ASignalIsAQuitAndTheRecordIsSaved) {
+    struct Case {
+        const char* name;
+        const char* script;
+    };
+    const std::string driver = std::string(kFirstGame) + R"sh(
+    echo "{\"cmd\":\"deeplink\",\"uri\":\"pawnroll://signal\"}" >&7
+    echo "{\"cmd\":\"frames\",\"n\":2}" >&7
+    until [ "$(wc -l < "$DIR/out.jsonl")" -ge 3 ]; do sleep 0.05; done
+    kill -$SIG $pid; wait $pid; echo "status=$?"; exec 7>&-)sh";
+    // A shell starts a background job with SIGINT ignored; a terminal's job has it.
+    std::string interrupted = driver;
+    interrupted.replace(interrupted.find("\"$EXE\" --headless"), 6,
+                        "env --default-signal=INT \"$EXE\"");
+    const std::string window = R"(
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$EXE" --uri pawnroll://signal \
+        --data-dir "$DIR/d" 2> /dev/null & pid=$!
+    sleep 3; kill -HUP $pid; wait $pid; echo "status=$?")";
+    const Case cases[] = {
+        {"SIGTERM to the driver", "TERM"},
+        {"SIGINT to the driver", "INT"},
+        {"SIGHUP to the driver", "HUP"},
+        {"SIGHUP to the window game", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        const std::string sig = c.script;
+        const std::string script =
+            sig.empty() ? window : "SIG=" + sig + "\n" + (sig == "INT" ? interrupted : driver);
+        const std::string out = RunScript(script, dir);
+        EXPECT_NE(out.find("status=0"), std::string::npos) << out;
+        const std::string saved = RunScript(R"("$EXE" save show "$DIR/d/data")", dir);
+        EXPECT_NE(saved.find("\"showExchange\": true"), std::string::npos) << saved;
+    }
+}
+
+}  // namespace
+}  // namespace e2e

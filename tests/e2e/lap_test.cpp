@@ -1,5 +1,6 @@
 // A lap completed: the lap bonus, a new layout, the next background, and the rate-us dialog
 // once when the exchange is unlocked.
+#include <algorithm>
 #include <map>
 
 #include "engine/game_object.h"
@@ -118,6 +119,56 @@ TEST_F(Lap, TheLastTileLeadsToTheLapBonusANewLayoutTheNextBackgroundAndRateUsOnc
         std::filesystem::remove(dir / "data");
     }
     EXPECT_EQ(Errors(), Strings{});
+}
+
+TEST_F(Lap, ARollWithNoFaceGivesBackWhatItTookAndDealsAFreshLayout) {
+    // Tiles 1 to 6 all cash while the player holds more than cash tiles pull at: nothing in
+    // reach weighs anything. A bonus countdown at 1 would run out on this roll.
+    for (int32_t countdown : {10, 1}) {
+        SCOPED_TRACE(countdown);
+        PlayerInfo p =
+            Veteran("2026-03-10T12:00:00",
+                    {{1, kCash}, {2, kCash}, {3, kCash}, {4, kCash}, {5, kCash}, {6, kCash}});
+        p.cash = 500;
+        p.stepToGetExtraBonus = countdown;
+        WriteSave(p);
+        Start();
+        FinishLoading();
+        // The saved layout is restored as it stands: its over-full pool logged, start-up on.
+        EXPECT_GE(CountLog("error: cashs is more than max"), 1);
+        const PlayerInfo before = record();
+        const size_t events = Events().size();
+        // The fixture's log runs on across starts: lines since this start only.
+        const size_t logged = TakeLog().size();
+        auto GivenBack = [&] {
+            const std::vector<std::string> lines = TakeLog();
+            return std::count_if(lines.begin() + long(logged), lines.end(), [](const auto& l) {
+                return l.find("RollDice: no tile within reach") != std::string::npos;
+            });
+        };
+        const std::string energyText = Text("Panel_Game/sld_Energy/text_Energy");
+        const std::string bonusText = Text("Panel_Game/bonus_bg/text_Bonus");
+
+        Tap("Panel_Game/btn_Roll");
+        EXPECT_EQ(record().energy, before.energy);
+        EXPECT_EQ(record().totalWasteEnergy, before.totalWasteEnergy);
+        EXPECT_EQ(record().stepToGetExtraBonus, countdown);
+        EXPECT_FALSE(gm().canGetExtraBonus);
+        EXPECT_EQ(Events().size(), events);
+        EXPECT_EQ(Text("Panel_Game/sld_Energy/text_Energy"), energyText);
+        EXPECT_EQ(Text("Panel_Game/bonus_bg/text_Bonus"), bonusText);
+        EXPECT_EQ(GivenBack(), 1);
+        ExpectFreshLayout();
+
+        // The next tap rolls on the new layout.
+        Json s = State();
+        EXPECT_TRUE(s["game"]["canRollDice"].get<bool>());
+        Tap("Panel_Game/btn_Roll");
+        EXPECT_EQ(record().energy, before.energy - 1);
+        EXPECT_EQ(Events().back()["name"], "TOKEN_stage_end");
+        EXPECT_FALSE(State()["game"]["canRollDice"].get<bool>());
+        Quit();
+    }
 }
 
 }  // namespace

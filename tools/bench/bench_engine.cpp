@@ -17,7 +17,8 @@ void BM_EngineIdleFrame(benchmark::State& state) {
     eng::Transform* parent = nullptr;
     for (int i = 0; i < 1000; ++i) {
         // Ten levels of ten: a tree, not a flat list.
-        auto* go = scene.CreateObject("o" + std::to_string(i), i % 10 ? parent : nullptr);
+        auto* go = scene.CreateObject(std::string("o").append(std::to_string(i)),
+                                      i % 10 ? parent : nullptr);
         if (i % 10 == 0) parent = go->transform();
         auto* c = go->AddComponent<Idle>();
         if (i % 10 == 0) c->StartRoutine(LongWait());
