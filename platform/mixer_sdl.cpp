@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,20 @@ constexpr int kRate = 44100;
 constexpr int kOutChannels = 2;
 constexpr float kReleaseSeconds = 0.08f;
 
+extern "C" void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes every failed probe of a missing sound card to stderr, eight lines and more;
+// the game's own one-line notice says what matters. SDL loads the same library later.
+void QuietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(QuietAlsaError);
+    // Never closed: the handler must stay for the library's life.
+}
+
 int MixVolume(float volume, bool mute) {
     if (mute) return 0;
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -23,6 +38,7 @@ int MixVolume(float volume, bool mute) {
 }  // namespace
 
 MixerSdl::MixerSdl() : limiter_(kCeiling, kReleaseSeconds, kRate) {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "sound: no audio device (%s); playing silently\n", SDL_GetError());
         return;

@@ -14,7 +14,7 @@ PACKAGES=(
   libtinygltf-dev
   xvfb xauth python3 python3-matplotlib poppler-utils
   python3-pandas python3-distributed jupyter-nbconvert python3-ipykernel
-  mono-mcs mono-runtime help2man
+  mono-mcs mono-runtime help2man xdg-utils desktop-file-utils
 )
 
 # --web: also what the browser build and its tests need (scripts/web.sh).
