@@ -13,7 +13,7 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     TextWidget(scene, w, "text_amount", {50, 90}, {200, 110}, "+10", 80, kInk);
     TextWidget(scene, w, "text_tip", {0, -20}, {800, 80}, "Watch a video for 10 rolls", 46, kInk);
     panel->btn_ad = ButtonWidget(scene, w, "btn_ad", {0, -170}, {0, 0}, "Common/btn_video", "WATCH",
-                                 60, {40, 0});
+                                 60, {43, 0});
     return panel->gameObject();
 }
 }  // namespace

@@ -68,7 +68,8 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     }
     // Above the window, so that it never covers a redeem button.
     eng::Image* tip = ImageWidget(scene, r, "go_tip", {0, 850}, {0, 0}, "ExchangePanel/tip");
-    TextWidget(scene, tip->transform(), "text", {0, 0}, {760, 160},
+    // Centred on the bubble, above its pointer.
+    TextWidget(scene, tip->transform(), "text", {0, 15}, {760, 160},
                "Keep playing to reach the target!", 46);
     panel->go_tip = tip->gameObject();
     panel->SetCloseButton(CloseButton(scene, w, {420, kWindowSize.y / 2 - 50}));

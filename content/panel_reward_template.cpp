@@ -75,7 +75,7 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
                Panel_Reward::mutiples);
     BuildPaid(scene, rv, panel);
     panel->btn_adGet = ButtonWidget(scene, rv, "btn_adGet", {0, -390}, {0, 0},
-                                    "RewardPanel/btn_adget", "MULTIPLY", 60, {40, 0});
+                                    "RewardPanel/btn_adget", "MULTIPLY", 60, {45, 0});
     panel->btn_get =
         ButtonWidget(scene, rv, "btn_get", {0, -300}, {0, 0}, "RewardPanel/btn_get", "COLLECT");
     panel->text_nothanks1 = NoThanks(scene, rv, "text_nothanks1", {0, -560});
@@ -91,8 +91,9 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     ImageWidget(scene, gv, "img_gift", {0, 200}, {0, 0}, "RewardPanel/gift");
     panel->btn_adOpen =
         ButtonWidget(scene, gv, "btn_adOpen", {0, -330}, {0, 0}, "RewardPanel/btn_open", "OPEN");
-    // Shown only when opening the box plays a video.
-    ImageWidget(scene, panel->btn_adOpen->transform(), "video", {-170, 4}, {0, 0}, "Common/video");
+    // Shown only when opening the box plays a video: then it sits just left of the label, the
+    // pair centred, as on every video button.
+    ImageWidget(scene, panel->btn_adOpen->transform(), "video", {-87, 4}, {70, 70}, "Common/video");
     panel->text_nothanks2 = NoThanks(scene, gv, "text_nothanks2", {0, -520});
     // Opening: the box bursts away over the reward as it springs out.
     PopsIn(panel->rewardCG, 0.5f);

@@ -60,7 +60,7 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     BadgeLabel(scene, panel->img_midMutiple, panel->handle, Panel_Signin::posX,
                Panel_Signin::mutiples);
     panel->btn_get = ButtonWidget(scene, r, "btn_get", {0, -430}, {0, 0}, "SigninPanel/btn_get",
-                                  "GET", 60, {40, 0});
+                                  "GET", 60, {43, 0});
     eng::Text* nothanks =
         TextWidget(scene, r, "btn_nothanks", {0, -575}, {440, 110}, "No, thanks", 52, kInk);
     nothanks->raycastTarget = true;

@@ -88,6 +88,6 @@ void ShowVideoMark(eng::Component* button, bool video) {
     if (eng::Transform* mark = t->Find("video")) mark->gameObject()->SetActive(video);
     if (eng::Transform* caption = t->Find("label")) {
         const eng::Vec3 p = caption->localPosition();
-        caption->SetLocalPosition({video ? 40.0f : 0.0f, p.y, p.z});
+        caption->SetLocalPosition({video ? 45.0f : 0.0f, p.y, p.z});
     }
 }

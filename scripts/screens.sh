@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Photographs every screen a player meets: plays the window game under the automation driver
-# and writes one PNG per screen into a folder (default build/release/screens).
+# and writes one PNG per screen into a folder (default build/release/screens), at 540x960 and
+# again at a tall phone's 720x1600 and a desktop window's 1280x720 (in OUT_DIR/720x1600 and
+# OUT_DIR/1280x720); --size WxH takes one size only, into OUT_DIR.
 #   scripts/screens.sh [OUT_DIR] [--only first_run,board,...] [--size 540x960]
 # Uses the display when there is one, else a virtual X server (xvfb-run), else SDL's
 # offscreen video. PAWNROLL=path picks the binary (default build/release/app/pawnroll).
@@ -17,11 +19,23 @@ if [ ! -x "$bin" ]; then
   exit 1
 fi
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-cmd=(python3 "$root/scripts/screens.py" "$bin" "$out" "$@")
-if [ -n "${DISPLAY:-}" ] || [ -n "${SDL_VIDEODRIVER:-}" ]; then
-  exec "${cmd[@]}"
-elif command -v xvfb-run >/dev/null; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "${cmd[@]}"
-else
-  SDL_VIDEODRIVER=offscreen exec "${cmd[@]}"
-fi
+shoot() {
+  local cmd=(python3 "$root/scripts/screens.py" "$bin" "$@")
+  if [ -n "${DISPLAY:-}" ] || [ -n "${SDL_VIDEODRIVER:-}" ]; then
+    "${cmd[@]}"
+  elif command -v xvfb-run >/dev/null; then
+    xvfb-run -a -s "-screen 0 1920x1920x24" "${cmd[@]}"
+  else
+    SDL_VIDEODRIVER=offscreen "${cmd[@]}"
+  fi
+}
+for a in "$@"; do
+  if [ "$a" = "--size" ]; then
+    shoot "$out" "$@"
+    exit
+  fi
+done
+shoot "$out" "$@" --size 540x960
+for size in 720x1600 1280x720; do
+  shoot "$out/$size" "$@" --size "$size"
+done

@@ -16,6 +16,7 @@
 #include "app/game_runner.h"
 #include "content/art_catalog.h"
 #include "content/art_resources.h"
+#include "content/content.h"
 #include "core/player_info.h"
 #include "core/save_file.h"
 #include "engine/game_object.h"
@@ -26,6 +27,7 @@
 #include "platform/ad_network_simulated.h"
 #include "platform/image_io.h"
 #include "platform/letterbox.h"
+#include "platform/text_ttf_sdl.h"
 #include "tests/desktop/desktop_env.h"
 
 namespace {
@@ -228,6 +230,41 @@ TEST_F(PanelLook, SigninAndExchange) {
     Tap("btn_Gold");
     Frames(20);
     Shot("exchange");
+}
+
+// The exchange's tip, in the game's own face, stays inside its bubble with room to spare,
+// and the bubble hides what is under it.
+TEST_F(PanelLook, TheExchangeTipsTextStaysInsideItsOpaqueBubble) {
+    PlayerInfo saved = Returning(0);
+    if (!Start(&saved)) GTEST_SKIP() << skip;
+    ASSERT_TRUE(FramesUntil([this] { return TopIs("Panel_Game"); }));
+    Tap("btn_Gold");
+    Frames(20);
+    Tap("btn_redeem0");
+    Frames(10);
+    eng::GameObject* tip = Find("go_tip");
+    ASSERT_TRUE(tip && tip->activeInHierarchy());
+    const auto* text = tip->transform()->Find("text")->gameObject()->GetComponent<eng::Text>();
+    ASSERT_TRUE(text);
+    plat::TextTtfSdl face(content::FontFile(content::ResourceDir()), "");
+    plat::TextImage line;
+    ASSERT_TRUE(face.Render(text->PlainText(), text->fontSize, line));
+    // The bubble's body is the picture but for its pointer, the lowest 15 %.
+    const eng::CanvasRect r = eng::RectOf(tip->transform());
+    const eng::CanvasRect body{r.x0, r.y0 + (r.y1 - r.y0) * 0.15f, r.x1, r.y1};
+    const eng::Vec2 c = eng::RectOf(text->transform()).Center();
+    const float pad = 24;
+    EXPECT_GE(c.x - line.width / 2.0f, body.x0 + pad);
+    EXPECT_LE(c.x + line.width / 2.0f, body.x1 - pad);
+    EXPECT_GE(c.y - line.height / 2.0f, body.y0);
+    EXPECT_LE(c.y + line.height / 2.0f, body.y1);
+    // Inside the body beside the text: the bubble's own colour, nothing showing through.
+    const plat::ImageRgba img = Shot("exchange_tip");
+    const plat::Letterbox lb = plat::Letterbox::Fit(img.width, img.height, 1080, 1920);
+    const plat::Vec2 at = lb.CanvasToWindow({body.x0 + 14, (body.y0 + body.y1) / 2});
+    const uint8_t* p = &img.pixels[(size_t(at.y) * img.width + size_t(at.x)) * 4];
+    EXPECT_LE(std::abs(p[0] - 0x29) + std::abs(p[1] - 0x1A) + std::abs(p[2] - 0x3D), 6)
+        << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
 }
 
 // The simulated ad is a full-screen house ad: it covers the canvas, never shows the internal
