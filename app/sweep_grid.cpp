@@ -32,13 +32,12 @@ bool Walk(Json& node, const std::string& path, size_t at, const Json& value, boo
                 node = product;
                 return true;
             }
-            // A whole-number field stays whole; the loader checks its range.
-            if (product != std::floor(product) || std::fabs(product) > 9e15) {
-                *error =
-                    path + ": " + node.dump() + " x " + value.dump() + " is not a whole number";
+            // A whole-number field stays whole (the nearest); the loader checks its range.
+            if (!std::isfinite(product) || std::fabs(product) > 9e15) {
+                *error = path + ": " + node.dump() + " x " + value.dump() + " is out of range";
                 return false;
             }
-            node = static_cast<long long>(product);
+            node = std::llround(product);
             return true;
         }
         if (!SameKind(node, value)) {

@@ -1,8 +1,8 @@
 #pragma once
 // A sweep's grid: table edits `PATH=V1,V2,...` (PATH such as
 // `ExtraBonusConfigs[*].maxCashBonus`, where [*] is every row) or `PATH*=F1,F2,...` (the
-// table's own values multiplied), crossed or paired into the variants a sweep plays, each
-// applied to a table's JSON.
+// table's own values multiplied, whole-number fields rounded to the nearest), crossed or paired
+// into the variants a sweep plays, each applied to a table's JSON.
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>

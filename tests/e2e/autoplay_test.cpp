@@ -491,7 +491,7 @@ TEST_F(Autoplay, ASweepPlaysEveryVariantOnTheSameSeeds) {
         {"ExtraBonusConfigs[*].maxCashBonusX=1", "the table has no field maxCashBonusX"},
         {"ExtraBonusConfigs[9].maxCashBonus=1", "[9] is not a row of the list (it has 5 rows"},
         {"ExtraBonusConfigs[*].maxCashBonus=1.5", "is not of the field's type"},
-        {"ExtraBonusConfigs[*].maxGoldBonus*=0.3333", "is not a whole number"},
+        {"ExtraBonusConfigs*=2", "only a number can be multiplied"},
         {"ExtraBonusConfigs[3].maxGoldBonus=10", "10 is below minGoldBonus 50"},
         {"Range[1]=1,2 Range[2]=3 --zip", "--zip needs lists of one length"},
     };
