@@ -325,8 +325,8 @@ eng::Routine Panel_Reward::ShowPaid(int32_t amount) {
     if (!go_paid) co_return;
     go_paid->SetActive(true);
     if (img_paidIcon && img_rewardicon) img_paidIcon->sprite = img_rewardicon->sprite;
-    // Inside the one-second pause: a pop with a little overshoot, then the count up.
-    const float pop = 0.25f, count = 0.6f;
+    // Early in the one-second pause, so the product then stands: a pop, and the count up.
+    const float pop = 0.2f, count = 0.35f;
     float t = 0;
     for (;;) {
         const float p = std::min(t / pop, 1.0f);
