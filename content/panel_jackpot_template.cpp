@@ -46,11 +46,14 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     PopsIn(panel, 0.9f);
 
     Backdrop(scene, r);
-    // The room the machine stands in, out to the window's edges.
-    ImageWidget(scene, r, "room", {0, 0}, {eng::kCanvasWidth, eng::kCanvasHeight},
-                "JackpotPanel/room")
-        ->gameObject()
-        ->AddComponent<eng::ScreenFill>();
+    // The room the machine stands in, out to the window's edges; it stays put while the
+    // machine pops in.
+    eng::GameObject* room =
+        ImageWidget(scene, r, "room", {0, 0}, {eng::kCanvasWidth, eng::kCanvasHeight},
+                    "JackpotPanel/room")
+            ->gameObject();
+    room->AddComponent<eng::ScreenFill>();
+    room->AddComponent<eng::DrawScale>()->ignoreParents = true;
     eng::Transform* reels = Widget(scene, r, "reels", kReelsAt, {760, 744})->transform();
     // Dark behind the reels: the gaps between them show no board.
     ImageWidget(scene, reels, "window", {0, Panel_Jackpot::selectPos.y}, {760, 764}, "Common/white")
