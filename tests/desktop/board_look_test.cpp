@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -46,7 +47,7 @@ struct Restarted {
 };
 
 bool Restart(const std::string& name, int step, int w, int h, int propTile, Restarted& game,
-             std::string* error, bool multisample = true) {
+             std::string* error, bool multisample = true, int propKind = 3, bool exchange = false) {
     game.data = std::string(PAWNROLL_BINARY_DIR) + "/board_look_" + name;
     std::filesystem::remove_all(game.data);
     std::filesystem::create_directories(game.data);
@@ -55,7 +56,8 @@ bool Restart(const std::string& name, int step, int w, int h, int propTile, Rest
     saved.lastSigninDate = *plat::DateTime::Parse(kNow);
     saved.nextsigninDay = 1;
     std::fill(saved.brickReward.begin(), saved.brickReward.end(), 0);
-    saved.brickReward[size_t(propTile)] = 3;
+    saved.brickReward[size_t(propTile)] = propKind;
+    saved.showExchange = exchange;
     saved.step = step;
     if (SaveFile::SaveAtomic(game.data / "data", saved)) {
         *error = "cannot write the save";
@@ -456,6 +458,59 @@ TEST(FullBleed, ArtReachesEveryEdgeAndATapWhereAWidgetIsDrawnReachesIt) {
             game.runner->Frame();
         EXPECT_TRUE(dynamic_cast<Panel_Setting*>(PanelManager::Instance->PanelStack.back()));
     }
+}
+
+float LumaAt(const plat::ImageRgba& img, float u, float v) {
+    int x = std::clamp(int(u * float(img.width)), 0, img.width - 1);
+    int y = std::clamp(int(v * float(img.height)), 0, img.height - 1);
+    return Luma(&img.pixels[(size_t(y) * size_t(img.width) + size_t(x)) * 4]);
+}
+
+float Correlation(const std::vector<float>& a, const std::vector<float>& b) {
+    float ma = 0, mb = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        ma += a[i], mb += b[i];
+    ma /= float(a.size()), mb /= float(b.size());
+    float ab = 0, aa = 0, bb = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        ab += (a[i] - ma) * (b[i] - mb);
+        aa += (a[i] - ma) * (a[i] - ma);
+        bb += (b[i] - mb) * (b[i] - mb);
+    }
+    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
+}
+
+// Once the exchange is unlocked the cash token's "$" reads the right way round from the
+// player's seat: the picture on its face matches the texture's cash face far better than that
+// face mirrored.
+TEST(BoardLook, TheCashTokensSymbolReadsTheRightWayRound) {
+    desktop_test::UseHeadlessDevices();
+    Restarted game;
+    std::string error;
+    if (!Restart("dollar", 0, 720, 1280, 22, game, &error, true, 2, true)) GTEST_SKIP() << error;
+    Shot shot;
+    ASSERT_TRUE(game.sdl->Capture(shot.image, &error)) << error;
+    shot.list = game.sdl->drawList();
+    plat::ImageRgba face;
+    ASSERT_TRUE(plat::LoadImageFile(desktop_test::ResDir() + "/SpecialBrick/coinB.png", face));
+    const plat::MeshItem* token = nullptr;
+    for (const plat::MeshItem& m : shot.list.meshes)
+        if (m.mesh == "cash_token") token = &m;
+    ASSERT_NE(token, nullptr);
+    ASSERT_TRUE(EndsWith(token->texture, "coinB.png"));
+    // Points of the front cap, the token's own units (1.04 across its corners, facing -z).
+    std::vector<float> seen, upright, mirrored;
+    for (float x = -0.36f; x <= 0.36f; x += 0.04f)
+        for (float y = -0.36f; y <= 0.36f; y += 0.04f) {
+            uint8_t rgb[3];
+            if (!PixelAt(shot, Apply(token->world, {x, y, -0.081f}), rgb)) continue;
+            seen.push_back(Luma(rgb));
+            const float du = x / 0.52f * 124 / 512, v = 0.5f - y / 0.52f * 124 / 256;
+            upright.push_back(LumaAt(face, 0.75f + du, v));
+            mirrored.push_back(LumaAt(face, 0.75f - du, v));
+        }
+    ASSERT_GT(seen.size(), 200u);
+    EXPECT_GT(Correlation(seen, upright), Correlation(seen, mirrored) + 0.1f);
 }
 
 }  // namespace
