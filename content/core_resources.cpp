@@ -48,6 +48,7 @@ eng::Template::Builder PropBuilder(const char* name, const char* mesh, const cha
         shadow->transform()->SetLocalScale({0.7f * size, 1, 0.7f * size});
         auto* shade = shadow->AddComponent<eng::MeshRenderer>();
         SetModel(*shade, "shadow");
+        shade->decal = true;
         auto shadeMaterial = OwnMaterial("Materials/Shadow", eng::Color::White());
         if (!shadeMaterial->mainTexture) shadeMaterial->color = {0, 0, 0, 0.25f};
         shade->SetMaterial(shadeMaterial);

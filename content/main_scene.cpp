@@ -132,6 +132,7 @@ void BuildBoard(eng::Scene& scene, GameManager& gm) {
     eng::GameObject* pawnShadow =
         Dressing(scene, board->transform(), "PlayerShadow", "shadow", "Materials/Shadow",
                  GameManager::player_StartPos, {0, 0, 0, 0.4f});
+    pawnShadow->GetComponent<eng::MeshRenderer>()->decal = true;
     auto* ground = pawnShadow->AddComponent<GroundShadow>();
     ground->target = player->transform();
     ground->groundY = kBoardTop;

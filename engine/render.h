@@ -19,6 +19,9 @@ class MeshRenderer : public Component {
     // Where something stands in front of this model, it shows through in this colour
     // (alpha 0: hidden like anything else). For what the player must always find.
     plat::Color occludedColor{0, 0, 0, 0};
+    // A flat mark lying on something (a contact shadow): unlit, drawn after the solid models
+    // and batched with the others of its texture.
+    bool decal = false;
     std::shared_ptr<Material> material() const {
         return materials.empty() ? nullptr : materials.front();
     }

@@ -86,6 +86,7 @@ class Walker {
             item.mesh = mr->mesh;
             item.data = mr->meshData;
             item.occluded = mr->occludedColor;
+            item.decal = mr->decal;
             if (auto m = mr->material()) {
                 item.color = m->color;
                 if (m->mainTexture) item.texture = m->mainTexture->file;

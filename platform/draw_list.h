@@ -46,6 +46,7 @@ struct MeshItem {
     std::string texture;                   // image file; empty draws the colour alone
     Color color = Color::White();
     Color occluded{0, 0, 0, 0};  // alpha > 0: drawn flat in this colour where hidden
+    bool decal = false;          // unlit, after the solid models, batched by texture
 };
 
 // A burst of sparkles, `progress` 0 at the start and 1 at its end.

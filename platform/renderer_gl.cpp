@@ -582,7 +582,8 @@ struct RendererGl::Impl {
         // What must stay findable goes last: first its hidden parts, flat, where something
         // already drawn is nearer; then the model itself over the parts in view.
         for (const MeshItem& m : list.meshes)
-            if (m.occluded.a <= 0) DrawMesh(m, viewProj);
+            if (m.occluded.a <= 0 && !m.decal) DrawMesh(m, viewProj);
+        DrawDecals(list, viewProj);
         for (const MeshItem& m : list.meshes) {
             if (m.occluded.a <= 0) continue;
             gl.DepthFunc(GL_GREATER);
@@ -595,6 +596,28 @@ struct RendererGl::Impl {
             DrawMesh(m, viewProj);
         }
         gl.BindVertexArray(0);
+    }
+
+    // Every decal in one flat batch per texture: their few vertices moved on the CPU.
+    void DrawDecals(const DrawList& list, const Mat4& viewProj) {
+        for (const MeshItem& m : list.meshes) {
+            if (!m.decal || !m.data) continue;
+            Mat4 model = Mat4::From(m.world);
+            GLuint tex = Texture(m.texture);
+            if (batches.empty() || batches.back().tex != tex)
+                batches.push_back({tex, static_cast<GLsizei>(verts.size()), 0});
+            for (const MeshVertex& v : m.data->vertices) {
+                Vec3 p = model.TransformPoint({v.px, v.py, v.pz});
+                verts.push_back(
+                    {p.x, p.y, p.z, v.u, v.v, m.color.r, m.color.g, m.color.b, m.color.a});
+            }
+            batches.back().count += static_cast<GLsizei>(m.data->vertices.size());
+        }
+        if (verts.empty()) return;
+        gl.DepthMask(GL_FALSE);
+        DrawFlat(viewProj);
+        gl.DepthMask(GL_TRUE);
+        gl.UseProgram(meshProgram);
     }
 
     void DrawMesh(const MeshItem& m, const Mat4& viewProj, const Color* flat = nullptr) {
