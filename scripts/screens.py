@@ -206,6 +206,20 @@ def scene_board(exe, out):
         g.shot("board_after_rolls")
 
 
+def scene_board_crowded(exe, out):
+    # The pawn on a side of the board with a slot cabinet on the tile in front of it, a coin
+    # on its own tile and more around: it shows through, and the props make way.
+    layout = tiles(jackpot=[17, 10], cash=[15], gold=[16, 18, 3, 5, 22])
+    with Game(exe, out, record(brickReward=layout, step=16)) as g:
+        to_hud(g)
+        g.wait(1)
+        g.shot("board_pawn_behind_props")
+    with Game(exe, out, record(brickReward=layout, step=0, showExchange=True)) as g:
+        to_hud(g)
+        g.wait(1)
+        g.shot("board_exchange_look")
+
+
 def scene_rewards(exe, out):
     with Game(exe, out, record(brickReward=tiles(gold=AHEAD))) as g:
         g.ask(cmd="ads", rewarded=True, interstitial=True)
@@ -398,6 +412,7 @@ def scene_dialogs(exe, out):
 SCENES = {
     "first_run": scene_first_run,
     "board": scene_board,
+    "board_crowded": scene_board_crowded,
     "rewards": scene_rewards,
     "gift_box": scene_gift_box,
     "jackpot": scene_jackpot,
