@@ -119,6 +119,20 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode, std
     cli.add_option("--series-variant", o.seriesVariant)->group("");
     cli.add_option("--series-table", o.seriesTable)->group("");
     cli.add_flag("--scratch", o.scratch)->group("");
+    auto* record = cli.add_option("--record", o.record,
+                                  "Record the session into FILE, a new file (the window, the "
+                                  "headless demo or --drive)");
+    auto* replay = cli.add_option("--replay", o.replay,
+                                  "Replay the recorded session FILE (in the window, or with "
+                                  "--headless) and check it against the recording");
+    cli.add_option("--until", o.until,
+                   "Replay: stop after SECONDS of play and hand over to the driver (stdin/stdout)")
+        ->check(CLI::Range(0.0, 1e9))
+        ->needs(replay);
+    cli.add_option("--speed", o.speed, "Replay in the window at X times the recorded pace")
+        ->check(CLI::Range(0.01, 1000.0))
+        ->needs(replay);
+    record->excludes(replay);
     auto* screenshot =
         cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window after --frames")
             ->excludes(headlessFlag);
@@ -138,8 +152,10 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode, std
     // The driver runs its own frames and takes its own screenshots; autoplay has no window.
     for (CLI::Option* opt : {frames, screenshot})
         opt->excludes(drive)->excludes(autoplay);
-    for (CLI::Option* opt : {drive, uri, sizeOpt})
+    for (CLI::Option* opt : {drive, uri, sizeOpt, record, replay})
         opt->excludes(autoplay);
+    for (CLI::Option* opt : {drive, uri, frames, screenshot})
+        opt->excludes(replay);
 
     // `save` and `config` take their own words, untouched by the game's options.
     std::vector<std::string> words;

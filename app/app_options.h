@@ -32,7 +32,11 @@ struct AppOptions {
     int jobs = 0;               // runs at a time; 0: one per CPU this process may use
     // `pawnroll sweep EDIT... [--zip]`: table edits PATH=V1,V2,... played as variants.
     std::optional<std::vector<std::string>> sweep;
-    bool zip = false;  // the sweep's value lists are paired, not crossed
+    bool zip = false;    // the sweep's value lists are paired, not crossed
+    std::string record;  // --record FILE: the session's recording goes there
+    std::string replay;  // --replay FILE
+    double until = -1;   // --until SECONDS: the replay stops there and the driver takes over
+    double speed = 1;    // --speed X: a window replay's pace
     std::string screenshot;
     int frames = -1;
     int windowWidth = 540, windowHeight = 960;

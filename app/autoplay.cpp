@@ -303,6 +303,8 @@ std::string PlayAutoplay(const AutoplayRun& run, AutoplayReport& report) {
         o.seed = run.seed * 1000003ULL + uint64_t(session);
         o.seedGiven = true;
         o.sets = run.sets;
+        o.configFile = run.configFile;
+        if (session == 0) o.record = run.record;
         eng::Resources::Clear();
         auto runner = std::make_unique<GameRunner>(o);
         if (run.config) runner->SetConfig(run.config);

@@ -32,6 +32,8 @@ struct AutoplayRun {
     std::shared_ptr<Config> config;    // the tuning table; null: the game's own choice
     std::vector<std::string> sets;     // settings overrides, KEY=VALUE, for every session
     bool scratch = false;              // dataDir is a throw-away folder: no flush to the disk
+    std::string configFile;            // the file `config` came from, for a recording
+    std::string record;                // the first session's recording goes to this file
     AutoplaySeries* series = nullptr;  // sampled whenever the board is free
     // Called at every session start with the new runner and its player (after loading).
     std::function<void(GameRunner&, Autoplayer&)> onSession;

@@ -2,8 +2,11 @@
 // A backend runs the frame loop's outside half: it measures the frame, turns input into
 // taps and pause/quit, and presents the frame. `headless` is exact and silent; `sdl` is a
 // window with OpenGL ES and sound.
+#include <functional>
 #include <memory>
 #include <string>
+
+#include "app/input.h"
 
 #include "engine/scene.h"
 
@@ -31,6 +34,19 @@ class Backend {
     virtual bool CloseRequested() const = 0;
     // Brings the window to the front where the desktop allows (a second start knocked).
     virtual void Raise() {}
+
+    // Where the player's input goes (the runner sets it); unset, it goes to the scene.
+    std::function<void(const InputEvent&)> inputSink;
+    // The record key (the window's F9): starts or stops keeping the session's recording.
+    std::function<void()> recordKey;
+
+  protected:
+    void Send(eng::Scene* scene, const InputEvent& e) {
+        if (inputSink)
+            inputSink(e);
+        else if (scene)
+            ApplyInput(*scene, e);
+    }
 };
 
 }  // namespace app

@@ -33,7 +33,8 @@ std::unique_ptr<Backend> MakeBackend(const AppOptions& options) {
         BackendSdlOptions o;
         o.windowWidth = options.windowWidth;
         o.windowHeight = options.windowHeight;
-        o.fixedFrames = options.drive;
+        // The driver and a replay set the frames' times themselves.
+        o.fixedFrames = options.drive || !options.replay.empty();
         o.iconFile = content::IconFile(content::ResourceDir());
         return std::make_unique<BackendSdl>(o);
     }

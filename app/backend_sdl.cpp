@@ -20,6 +20,7 @@
 #include "platform/mixer_sdl.h"
 #include "platform/page_events.h"
 #include "platform/renderer_gl.h"
+#include "platform/session_services.h"
 #include "platform/text_ttf_sdl.h"
 #include "platform/window_sdl.h"
 
@@ -82,6 +83,9 @@ void BackendSdl::Attach(eng::Scene* scene) {
     scene_ = scene;
     ads_ = scene ? scene->services().ads : nullptr;
     simulatedAds_ = dynamic_cast<plat::AdNetworkSimulated*>(ads_);
+    // A recorded session's network wraps the one that draws and takes the taps.
+    if (auto* tape = dynamic_cast<plat::AdNetworkTape*>(ads_))
+        simulatedAds_ = dynamic_cast<plat::AdNetworkSimulated*>(tape->Inner());
     // A hidden page may get no frame before it ends: its pause (and so the save) runs now.
     plat::OnPageHidden([this](bool hidden) {
         if (!scene_ || hidden == paused_) return;
@@ -117,11 +121,14 @@ void BackendSdl::Handle(const plat::WindowEvent& e) {
         case K::Close:
             closeRequested_ = true;
             break;
+        case K::Record:
+            if (recordKey) recordKey();
+            break;
         case K::Pause:
         case K::Resume:
             if (scene && (e.kind == K::Pause) != paused_) {
                 bool paused = paused_ = e.kind == K::Pause;
-                scene->Post([scene, paused] { scene->BroadcastPause(paused); });
+                Send(scene, InputEvent::Pause(paused));
             }
             break;
         case K::Tap: {
@@ -135,7 +142,7 @@ void BackendSdl::Handle(const plat::WindowEvent& e) {
                     scene->Post([ads] { ads->TapAd(); });
                 break;
             }
-            scene->Post([scene, p] { eng::TapAt(*scene, p); });
+            Send(scene, InputEvent::Tap(p));
             break;
         }
         case K::Back:
@@ -146,7 +153,7 @@ void BackendSdl::Handle(const plat::WindowEvent& e) {
                 if (e.kind == K::Back) scene->Post([ads] { ads->TapClose(); });
                 break;
             }
-            PressKey(*scene, e.kind == K::Back ? Key::Back : Key::Confirm);
+            Send(scene, InputEvent::Press(e.kind == K::Back ? Key::Back : Key::Confirm));
             break;
         }
     }

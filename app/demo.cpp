@@ -47,7 +47,9 @@ int RunHeadlessDemo(const AppOptions& options, std::ostream& out, std::ostream& 
     if (!options.configFile.empty()) {
         run.config = LoadTable(options.configFile, err);
         if (!run.config) return 2;
+        run.configFile = options.configFile;
     }
+    run.record = options.record;
     // Always a scratch folder: the demo's rolls are not the player's.
     std::string tmpl = (std::filesystem::temp_directory_path() / "pawnroll-demo-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) {

@@ -128,10 +128,8 @@ Driver::Driver(GameRunner& runner) : runner_(runner) {
         if (!go) return err;
         if (std::string why = TapRefusal(go); !why.empty())
             return "cannot tap " + Excerpt(path) + ": " + why;
-        eng::Scene& scene = runner_.scene();
-        eng::Vec2 at = eng::RectOf(go->transform()).Center();
         // Taps are input: delivered at the start of the next frame.
-        scene.Post([&scene, at] { eng::TapAt(scene, at); });
+        runner_.Input(InputEvent::Tap(eng::RectOf(go->transform()).Center()));
         AdvanceFrames(1);
         out["frame"] = eng::Time::frameCount();
         return std::string();
@@ -155,8 +153,7 @@ Driver::Driver(GameRunner& runner) : runner_(runner) {
     });
     for (bool paused : {true, false}) {
         AddCommand(paused ? "pause" : "resume", [this, paused](const Json&, Json& out) {
-            eng::Scene& scene = runner_.scene();
-            scene.Post([&scene, paused] { scene.BroadcastPause(paused); });
+            runner_.Input(InputEvent::Pause(paused));
             AdvanceFrames(1);
             out["frame"] = eng::Time::frameCount();
             return std::string();

@@ -1,10 +1,13 @@
 #include "app/game_runner.h"
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "app/hand_over.h"
 #include "content/config_file.h"
+#include "content/config_table.h"
 #include "content/content.h"
 #include "content/settings_defaults.h"
 #include "core/die_physics.h"
@@ -15,12 +18,16 @@
 #include "platform/ad_network_simulated.h"
 #include "platform/attribution_sdk_desktop.h"
 #include "platform/attribution_sdk_scripted.h"
+#include "platform/bounded_file.h"
 #include "platform/deep_link_plugin.h"
 #include "platform/http_client.h"
 #include "platform/instance_lock_desktop.h"
 #include "platform/java_bridge.h"
 #include "platform/main_loop.h"
 #include "platform/mixer.h"
+#ifdef PAWNROLL_HAS_DESKTOP
+#include "platform/mixer_sdl.h"
+#endif
 #include "platform/physics_bullet.h"
 #include "platform/quit_signals.h"
 #include "platform/settings.h"
@@ -28,6 +35,17 @@
 #include "platform/url_opener_recording.h"
 
 namespace app {
+namespace {
+
+void RecordingNotice(const std::string& path, const char* more) {
+    std::fprintf(stderr,
+                 "pawnroll: recording this session into %s: the frames' times, taps and keys, "
+                 "the clock, the ad, attribution, identifier and HTTP answers, deep links, and "
+                 "the record, settings and tuning table it began with (no keys or tokens).%s\n",
+                 path.c_str(), more);
+}
+
+}  // namespace
 
 GameRunner::GameRunner(AppOptions options) : options_(std::move(options)) {}
 
@@ -61,6 +79,15 @@ bool GameRunner::MakeServices(std::string* error) {
 
     settings_ = std::make_unique<plat::Settings>(DefaultSettings());
     std::vector<std::string> warnings;
+    if (Replaying()) {
+        // The settings the session had, as the recording kept them (no secrets: none needed).
+        if (!settings_->ApplyJson(session_->Reader()->Header().settingsJson, "the recording",
+                                  &warnings, &err)) {
+            *error = err;
+            return false;
+        }
+        return MakeReplayServices();
+    }
     if (!settings_->ApplyFile(dataFolder_->File("settings.json"), &warnings, &err)) {
         *error = err;
         return false;
@@ -72,6 +99,11 @@ bool GameRunner::MakeServices(std::string* error) {
             *error = err;
             return false;
         }
+    // A tape starts from the record as the session found it (a window game always keeps one).
+    if (!options_.record.empty() || !Scripted()) {
+        std::string why;
+        startRecord_ = plat::ReadRegularFile(dataFolder_->File("data"), 1 << 20, &why);
+    }
 
     if (Scripted()) {
         plat::DateTime start = plat::LocalClockReal().Now();
@@ -95,6 +127,7 @@ bool GameRunner::MakeServices(std::string* error) {
             ? options_.seed
             : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     if (Scripted() && !options_.seedGiven) seed = 1;
+    seed_ = seed;
     random_.Seed(seed);
 
     http_ = plat::MakeHttpClient();
@@ -113,8 +146,10 @@ bool GameRunner::MakeServices(std::string* error) {
         recordingUrls_ = urls.get();
         urlOpener_ = std::move(urls);
     } else {
-        ads_ = std::make_unique<plat::AdNetworkSimulated>(
+        auto simulated = std::make_unique<plat::AdNetworkSimulated>(
             plat::SimulatedAdConfig::FromSettings(*settings_), seed ^ 0x5eedULL);
+        simulatedAds_ = simulated.get();
+        ads_ = std::move(simulated);
         plat::AttributionDesktopOptions o;
         o.dataDir = dataFolder_->Path();
         o.collectorUrl = settings_->GetString("collector_url");
@@ -141,7 +176,52 @@ bool GameRunner::MakeServices(std::string* error) {
     return true;
 }
 
+bool GameRunner::MakeReplayServices() {
+    // Everything from outside comes from the tape: no network, no ad layer, no real clock.
+    const plat::TapeHeader& h = session_->Reader()->Header();
+    clock_ = std::make_unique<plat::LocalClockFake>(plat::DateTime(h.clockStart));
+    seed_ = h.seed;
+    random_.Seed(h.seed);
+    javaBridge_ = std::make_unique<plat::JavaBridge>();
+    auto urls = std::make_unique<plat::UrlOpenerRecording>();
+    recordingUrls_ = urls.get();
+    urlOpener_ = std::move(urls);
+    physics_ = std::make_unique<plat::PhysicsWorldBullet>(kDiceFixedStep);
+    return true;
+}
+
+plat::TapeHeader GameRunner::RecordingHeader() const {
+    plat::TapeHeader h;
+    h.build = PAWNROLL_VERSION;
+    h.seed = seed_;
+    h.clockStart = clock_->Now().Ticks();
+    h.scripted = Scripted();
+#ifdef PAWNROLL_HAS_DESKTOP
+    auto* sdlMixer = dynamic_cast<const plat::MixerSdl*>(backend_ ? backend_->GetMixer() : nullptr);
+    h.soundDevice = sdlMixer && sdlMixer->HasDevice();
+#endif
+    h.windowWidth = options_.windowWidth;
+    h.windowHeight = options_.windowHeight;
+    h.record = startRecord_;
+    h.settingsJson = PublicSettingsJson(*settings_);
+    h.startupLinks = options_.uris;
+    if (configPath_.empty()) {
+        h.configName = "built-in";
+        h.configHash = DigestText(content::ConfigTableJson());
+    } else {
+        h.configName = std::filesystem::path(configPath_).filename().string();
+        std::string why;
+        if (auto text = plat::ReadRegularFile(configPath_, kMaxConfigText + 1, &why)) {
+            h.configHash = DigestText(*text);
+            // A big table goes by its digest alone; the replay then asks for the file.
+            if (text->size() <= kMaxConfigText) h.configText = std::move(*text);
+        }
+    }
+    return h;
+}
+
 bool GameRunner::LoadConfig(std::string* error) {
+    configPath_ = options_.configFile;
     if (config_) return true;
     std::string path = options_.configFile;
     if (path.empty()) {
@@ -150,6 +230,7 @@ bool GameRunner::LoadConfig(std::string* error) {
         if (!path.empty()) path = (std::filesystem::path(dataFolder_->Path()) / path).string();
     }
     if (path.empty()) return true;
+    configPath_ = path;
     config_ = content::LoadConfigFile(path, error);
     if (!config_) {
         // The caller prints one "pawnroll: " line; each further fault gets its own.
@@ -184,13 +265,36 @@ bool GameRunner::Init(std::unique_ptr<Backend> backend, std::string* error) {
     services.adId = adId_.get();
     services.javaBridge = javaBridge_.get();
     services.urlOpener = urlOpener_.get();
+    // A window game keeps a tape of its session from the start, so that the record key can
+    // save it; scripted runs keep one when asked (--record).
+    if (!session_ && (!options_.record.empty() || !Scripted()))
+        session_ = Session::Record(RecordingHeader());
+    if (session_) {
+        // A script's clock jumps exactly; the real clock only when it parts from the frames'
+        // times by over a second (a suspend, a changed system clock).
+        session_->Wrap(services, Scripted() ? 1e-3 : 1.0);
+        if (!options_.record.empty()) {
+            if (!StartRecording(options_.record, error)) return false;
+            RecordingNotice(options_.record, "");
+        }
+    }
     scene_ = std::make_unique<eng::Scene>(services);
     eng::Scene* scene = scene_.get();
     scene->SetPhysicsStep([this] { physics_->StepFixed(); });
 
+    Session* tape = session_.get();
     deepLinks_ = std::make_unique<plat::DeepLinkPlugin>(
-        options_.uris,
-        [scene](const std::string& object, const std::string& message, const std::string& uri) {
+        Replaying() ? std::vector<std::string>{} : options_.uris,
+        [scene, tape](const std::string& object, const std::string& message,
+                      const std::string& uri) {
+            if (tape && tape->Recording()) {
+                plat::TapeEvent e;
+                e.kind = plat::TapeKind::DeepLink;
+                e.s1 = object;
+                e.s2 = message;
+                e.s3 = uri;
+                tape->Deck().Record(e);
+            }
             scene->SendMessageTo(object, message, uri);
         });
     deepLinks_->Register(*javaBridge_);
@@ -198,14 +302,15 @@ bool GameRunner::Init(std::unique_ptr<Backend> backend, std::string* error) {
     // Platform answers reach the game at the start of a frame, in this order.
     plat::Mixer* mixer = services.mixer;
     scene->AddPoller([mixer] { mixer->Advance(eng::Time::unscaledDeltaTime()); });
-    scene->AddPoller([this] { http_->Poll(); });
-    if (auto* simulated = dynamic_cast<plat::AdNetworkSimulated*>(ads_.get()))
+    scene->AddPoller([http = services.http] { http->Poll(); });
+    if (plat::AdNetworkSimulated* simulated = simulatedAds_)
         scene->AddPoller([simulated] { simulated->AdvanceTime(eng::Time::unscaledDeltaTime()); });
     if (scriptedAds_)
         scene->AddPoller([this] { scriptedAds_->AdvanceTime(eng::Time::unscaledDeltaTime()); });
-    scene->AddPoller([this] { ads_->Poll(); });
-    scene->AddPoller([this] { attribution_->Poll(); });
-    scene->AddPoller([this] { adId_->Poll(); });
+    if (tape) scene->AddPoller([tape] { tape->Ads().Pump(); });
+    scene->AddPoller([ads = services.ads] { ads->Poll(); });
+    scene->AddPoller([sdk = services.attribution] { sdk->Poll(); });
+    scene->AddPoller([adId = services.adId] { adId->Poll(); });
     // A later start's links are deep links delivered to this game; its knock raises the window.
     scene->AddPoller([this] {
         plat::InstanceLock::Knocks knocks = instance_->Take();
@@ -213,8 +318,16 @@ bool GameRunner::Init(std::unique_ptr<Backend> backend, std::string* error) {
             deepLinks_->Deliver(link);
         if (knocks.knocked) backend_->Raise();
     });
-    scene->AddPoller([this] { deepLinks_->Poll(); });
+    if (Replaying())
+        scene->AddPoller([tape, scene] {
+            while (auto e = tape->Deck().Take(plat::TapeKind::DeepLink))
+                scene->SendMessageTo(e->s1, e->s2, e->s3);
+        });
+    else
+        scene->AddPoller([this] { deepLinks_->Poll(); });
 
+    backend_->inputSink = [this](const InputEvent& e) { Input(e); };
+    backend_->recordKey = [this] { ToggleRecording(); };
     backend_->Attach(scene);
     if (sceneBuilder_) {
         if (!sceneBuilder_(*scene)) {
@@ -232,17 +345,80 @@ bool GameRunner::Init(std::unique_ptr<Backend> backend, std::string* error) {
     return true;
 }
 
-void GameRunner::Frame() {
+bool GameRunner::Frame() {
     double dt = backend_->BeginFrame();
+    if (session_) {
+        // A window's frame times in steps of 0.1 ms keep its tape to about a byte a frame.
+        if (session_->Recording() && !Scripted()) dt = std::round(dt * 1e4) / 1e4;
+        if (!session_->BeginFrame(dt, *scene_)) return false;
+    }
     if (fakeClock_) fakeClock_->Advance(dt);
+    if (session_) session_->Clock().Advance(dt);
     scene_->Step(dt);
+    if (session_) session_->EndFrame(*this);
     backend_->Present();
+    return true;
+}
+
+void GameRunner::Input(const InputEvent& event) {
+    if (!scene_) return;
+    if (!session_) {
+        ApplyInput(*scene_, event);
+        return;
+    }
+    if (session_->TakesLiveInput()) session_->Input(event);
+}
+
+bool GameRunner::StartRecording(const std::string& path, std::string* error) {
+    if (!session_ || !session_->Recording()) {
+        *error = "this game keeps no tape (a replay is not recorded again)";
+        return false;
+    }
+    if (session_->Writer().Attached()) {
+        *error = "already recording into " + session_->Writer().Path();
+        return false;
+    }
+    return session_->Writer().Attach(path, error);
+}
+
+void GameRunner::StopRecording() {
+    if (session_ && session_->Recording() && session_->Writer().Attached())
+        session_->Finish(*this, false);
+}
+
+void GameRunner::ToggleRecording() {
+    if (!session_ || !session_->Recording()) return;
+    plat::TapeWriter& w = session_->Writer();
+    if (w.Finished()) {
+        std::fprintf(stderr,
+                     "pawnroll: this session's recording is saved in %s; start the game again "
+                     "to record another\n",
+                     w.Path().c_str());
+        return;
+    }
+    if (w.Attached()) {
+        StopRecording();
+        std::fprintf(stderr, "pawnroll: recording saved in %s (%zu bytes)\n", w.Path().c_str(),
+                     w.Size());
+        return;
+    }
+    const plat::CivilTime t = plat::LocalClockReal().Now().ToCivil();
+    char name[64];
+    std::snprintf(name, sizeof name, "recording-%04d-%02d-%02d-%02d%02d%02d.pawnrec", t.year,
+                  t.month, t.day, t.hour, t.minute, t.second);
+    std::string error;
+    if (!StartRecording(dataFolder_->File(name).string(), &error)) {
+        std::fprintf(stderr, "pawnroll: %s\n", error.c_str());
+        return;
+    }
+    RecordingNotice(w.Path(), " F9 again stops it.");
 }
 
 void GameRunner::Quit() {
     if (quitting_) return;
     quitting_ = true;
     scene_->BroadcastQuit();
+    if (session_ && session_->Recording()) session_->Finish(*this, true);
 }
 
 int GameRunner::Run(int maxFrames) {
@@ -250,8 +426,7 @@ int GameRunner::Run(int maxFrames) {
     plat::RunMainLoop([this, maxFrames, n]() mutable {
         if (quitting_ || (maxFrames >= 0 && n >= maxFrames)) return false;
         ++n;
-        Frame();
-        return !backend_->CloseRequested() && !plat::QuitSignalled();
+        return Frame() && !backend_->CloseRequested() && !plat::QuitSignalled();
     });
     Quit();
     return 0;

@@ -3,11 +3,14 @@
 // content/, and the frame loop.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/app_options.h"
 #include "app/backend.h"
+#include "app/input.h"
+#include "app/session.h"
 #include "engine/scene.h"
 #include "platform/clock.h"
 #include "platform/data_folder.h"
@@ -18,6 +21,7 @@ class Config;
 
 namespace plat {
 class AdNetworkScripted;
+class AdNetworkSimulated;
 class AttributionSdkScripted;
 class AdIdProviderScripted;
 class DeepLinkPlugin;
@@ -49,8 +53,24 @@ class GameRunner {
     void SetConfig(std::shared_ptr<Config> config) { config_ = std::move(config); }
     // Makes the services, registers the content and builds the main scene.
     bool Init(std::unique_ptr<Backend> backend, std::string* error);
-    // One frame: measure, (headless) move the fake clock with it, step, present.
-    void Frame();
+    // Replays `session` instead of playing live: set before Init.
+    void SetReplay(std::unique_ptr<Session> session) { session_ = std::move(session); }
+    // One frame: measure, (headless) move the fake clock with it, step, present. False when
+    // a replay has come to the end of its tape (nothing ran).
+    bool Frame();
+    // Player input from the backend or the driver: recorded when the session is, dropped
+    // while a replay plays from its tape, else applied.
+    void Input(const InputEvent& event);
+    // Starts recording the session into `path` (a new file). From the start of the game on:
+    // a replay needs the whole session, so a window game keeps its tape from the start.
+    bool StartRecording(const std::string& path, std::string* error);
+    // Writes the end mark and closes the recording; the game goes on unrecorded.
+    void StopRecording();
+    // The record key: the first press saves the session's recording (from its start) into the
+    // data folder and goes on recording; the second ends it.
+    void ToggleRecording();
+    Session* session() { return session_.get(); }
+    const plat::Random& random() const { return random_; }
     // Frames until the window closes or the game quits; returns the exit code.
     int Run(int maxFrames = -1);
     // The app quitting: every component hears it (the record is saved).
@@ -78,10 +98,15 @@ class GameRunner {
     plat::AttributionSdkScripted* ScriptedAttribution() { return scriptedAttribution_; }
     plat::AdIdProviderScripted* ScriptedAdId() { return scriptedAdId_; }
     plat::UrlOpenerRecording* RecordingUrls() { return recordingUrls_; }
+    // The window game's simulated ad network (null in a scripted run or a replay).
+    plat::AdNetworkSimulated* SimulatedAds() { return simulatedAds_; }
     plat::DeepLinkPlugin* DeepLinks() { return deepLinks_.get(); }
 
   private:
     bool MakeServices(std::string* error);
+    bool MakeReplayServices();
+    bool Replaying() const { return session_ && !session_->Recording(); }
+    plat::TapeHeader RecordingHeader() const;
     bool LoadConfig(std::string* error);
 
     AppOptions options_;
@@ -89,12 +114,14 @@ class GameRunner {
     std::unique_ptr<plat::LocalClock> clock_;
     plat::LocalClockFake* fakeClock_ = nullptr;
     plat::Random random_;
+    uint64_t seed_ = 1;
     std::unique_ptr<plat::DataFolder> dataFolder_;
     std::unique_ptr<plat::InstanceLock> instance_;
     std::unique_ptr<plat::Settings> settings_;
     std::unique_ptr<plat::HttpClient> http_;
     std::unique_ptr<plat::AdNetwork> ads_;
     plat::AdNetworkScripted* scriptedAds_ = nullptr;
+    plat::AdNetworkSimulated* simulatedAds_ = nullptr;
     std::unique_ptr<plat::AttributionSdk> attribution_;
     plat::AttributionSdkScripted* scriptedAttribution_ = nullptr;
     std::unique_ptr<plat::AdIdProvider> adId_;
@@ -109,8 +136,11 @@ class GameRunner {
     bool quitting_ = false;
     bool backendFailed_ = false;
     std::shared_ptr<Config> config_;
+    std::string configPath_;  // the file the table came from, if any
     bool configRefused_ = false;
     bool folderTaken_ = false;
+    std::unique_ptr<Session> session_;
+    std::optional<std::string> startRecord_;  // the save file as the session found it
 };
 
 }  // namespace app

@@ -15,6 +15,7 @@
 #include "app/driver/hooks.h"
 #include "app/game_runner.h"
 #include "app/hand_over.h"
+#include "app/replay.h"
 #include "app/save_command.h"
 #include "engine/log.h"
 #include "platform/main_loop.h"
@@ -33,6 +34,10 @@ int main(int argc, char** argv) {
     if (options->configArgs)
         return app::RunConfigCommand(*options->configArgs, std::cout, std::cerr);
     if (options->autoplay >= 0) return app::RunAutoplay(*options, std::cout, std::cerr);
+    if (!options->replay.empty()) {
+        if (options->backend == "sdl" && !app::DesktopAvailable()) options->backend = "headless";
+        return app::RunReplay(*options, std::cin, std::cout, std::cerr);
+    }
 
     // A second start of the window game (a `pawnroll:` link opened) goes to the running one.
     if (options->backend == "sdl" && !options->drive)

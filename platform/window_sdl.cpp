@@ -162,6 +162,9 @@ void WindowSdl::Poll(std::vector<WindowEvent>& out) {
                     case SDLK_AC_BACK:
                         out.push_back({WindowEvent::Kind::Back, 0, 0});
                         break;
+                    case SDLK_F9:
+                        out.push_back({WindowEvent::Kind::Record, 0, 0});
+                        break;
                     case SDLK_SPACE:
                     case SDLK_RETURN:
                     case SDLK_KP_ENTER:

@@ -13,7 +13,7 @@ namespace plat {
 
 struct WindowEvent {
     // Back: Esc or the Android back action; Confirm: space or Enter.
-    enum class Kind { Tap, Close, Pause, Resume, Back, Confirm };
+    enum class Kind { Tap, Close, Pause, Resume, Back, Confirm, Record };
     Kind kind = Kind::Tap;
     float x = 0, y = 0;  // window pixels from the top left (Tap)
 };

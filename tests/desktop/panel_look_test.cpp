@@ -174,7 +174,7 @@ TEST_F(PanelLook, GoldLanding) {
     Tap("btn_adGet");
     Frames(10);
     Shot("ad_rewarded");
-    auto* ads = dynamic_cast<plat::AdNetworkSimulated*>(runner->scene().services().ads);
+    plat::AdNetworkSimulated* ads = runner->SimulatedAds();
     ASSERT_TRUE(ads);
     ASSERT_TRUE(FramesUntil([ads] { return ads->Overlay() && ads->Overlay()->canClose; }));
     Frames(2);

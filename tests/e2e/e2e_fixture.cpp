@@ -49,6 +49,7 @@ void E2eFixture::Start(const Launch& launch) {
     o.seed = launch.seed;
     o.seedGiven = true;
     o.sets = launch.sets;
+    o.record = launch.record;
     eng::Resources::Clear();
     runner = std::make_unique<app::GameRunner>(o);
     std::string error;

@@ -35,6 +35,7 @@ struct Launch {
     std::string clock = "2026-03-10T12:00:00";
     uint64_t seed = 7;
     std::vector<std::string> sets;
+    std::string record;  // --record FILE
 };
 
 class E2eFixture : public testsupport::GameFixture {
