@@ -154,7 +154,7 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode, std
         opt->excludes(drive)->excludes(autoplay);
     for (CLI::Option* opt : {drive, uri, sizeOpt, record, replay})
         opt->excludes(autoplay);
-    for (CLI::Option* opt : {drive, uri, frames, screenshot})
+    for (CLI::Option* opt : {drive, uri, screenshot})
         opt->excludes(replay);
 
     // `save` and `config` take their own words, untouched by the game's options.

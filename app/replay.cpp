@@ -117,6 +117,7 @@ int RunReplay(const AppOptions& options, std::istream& in, std::ostream& out, st
     bool ended = false;
     while (session.Divergence().empty()) {
         if (options.until >= 0 && eng::Time::realtimeSinceStartup() >= options.until) break;
+        if (options.frames >= 0 && session.Frames() >= static_cast<uint64_t>(options.frames)) break;
         if (!runner.Frame()) {
             ended = true;
             break;
