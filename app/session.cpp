@@ -10,6 +10,7 @@
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "engine/ui.h"
 #include "panels/panel_base.h"
 #include "panels/panel_manager.h"
 #include "platform/bounded_file.h"
@@ -134,6 +135,8 @@ std::unique_ptr<Session> Session::Replay(std::unique_ptr<plat::TapeReader> reade
     std::unique_ptr<Session> s(new Session);
     s->deck_ = std::make_unique<plat::TapeDeck>();
     s->clockStart_ = plat::DateTime(reader->Header().clockStart);
+    // The tape says what the window showed; until it does, the column alone.
+    eng::SetScreenMargins({});
     plat::TapeReader::Frame startup;
     if (reader->Next(startup)) s->deck_->Load(0, std::move(startup.events));
     s->reader_ = std::move(reader);
@@ -182,6 +185,16 @@ bool Session::BeginFrame(double& dt, eng::Scene& scene) {
             ApplyInput(scene, in);
         }
         inputs_.clear();
+        // A window's shape moves the HUD to its edges: a replay must lay it out the same.
+        const eng::ScreenMargins m = eng::GetScreenMargins();
+        if (m.x != margins_.x || m.y != margins_.y) {
+            margins_ = m;
+            plat::TapeEvent e;
+            e.kind = plat::TapeKind::Screen;
+            e.x = m.x;
+            e.y = m.y;
+            writer_->Add(e);
+        }
         return true;
     }
     if (deck_->OffTape()) {
@@ -195,6 +208,11 @@ bool Session::BeginFrame(double& dt, eng::Scene& scene) {
     dt = frame.dt;
     frames_ = frame.number;
     deck_->Load(frame.number, std::move(frame.events));
+    if (auto shape = deck_->Take(plat::TapeKind::Screen)) {
+        margins_ = {shape->x, shape->y};
+        eng::SetScreenMargins(margins_);
+    }
+    if (margins_.x != 0 || margins_.y != 0) eng::ApplyEdgeAnchors(scene);
     for (const plat::TapeEvent& e : deck_->TakeWhere(IsInput)) {
         if (e.kind == plat::TapeKind::Tap)
             ApplyInput(scene, InputEvent::Tap({e.x, e.y}));
@@ -220,6 +238,8 @@ void Session::EndFrame(GameRunner& runner) {
         return;
     }
     if (deck_->OffTape()) return;
+    // As a window does before it draws: panels made in the frame take their edges.
+    if (margins_.x != 0 || margins_.y != 0) eng::ApplyEdgeAnchors(runner.scene());
     if (auto check = deck_->Take(plat::TapeKind::Check)) {
         const std::string differs = Compare(check->digests, StateDigest(runner));
         if (differs.empty())

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/input.h"
+#include "engine/ui.h"
 #include "platform/services.h"
 #include "platform/session_services.h"
 #include "platform/session_tape.h"
@@ -91,6 +92,7 @@ class Session {
     std::unique_ptr<plat::HttpTape> http_;
     std::vector<InputEvent> inputs_;
     plat::DateTime clockStart_;
+    eng::ScreenMargins margins_;
     uint64_t frames_ = 0;
     uint64_t lastGoodCheck_ = 0;
 };

@@ -129,6 +129,7 @@ void EncodeEvent(std::string& out, const TapeEvent& e) {
     out.push_back(static_cast<char>(e.kind));
     switch (e.kind) {
         case TapeKind::Tap:
+        case TapeKind::Screen:
             PutFloat(out, e.x);
             PutFloat(out, e.y);
             break;
@@ -188,6 +189,7 @@ bool IsEventTag(uint8_t tag) {
         case TapeKind::Key:
         case TapeKind::Pause:
         case TapeKind::ClockSet:
+        case TapeKind::Screen:
         case TapeKind::AdAvailable:
         case TapeKind::AdReady:
         case TapeKind::AdEvent:
@@ -214,6 +216,8 @@ const char* TapeEvent::KindName(TapeKind kind) {
             return "pause";
         case TapeKind::ClockSet:
             return "clock jump";
+        case TapeKind::Screen:
+            return "window shape";
         case TapeKind::AdAvailable:
             return "video availability answer";
         case TapeKind::AdReady:
@@ -441,6 +445,7 @@ bool TapeReader::ReadEvent(TapeKind kind, TapeEvent& e) {
     };
     switch (kind) {
         case TapeKind::Tap:
+        case TapeKind::Screen:
             ok = in.Float(e.x) && in.Float(e.y) && std::isfinite(e.x) && std::isfinite(e.y);
             break;
         case TapeKind::Key:

@@ -37,6 +37,7 @@ enum class TapeKind : uint8_t {
     Key = 0x11,          // a = key
     Pause = 0x12,        // flag: paused
     ClockSet = 0x13,     // ticks: the local clock jumped there
+    Screen = 0x14,       // x, y: what the window shows beyond the canvas column, in canvas units
     AdAvailable = 0x20,  // flag: the answer to "is a video available"
     AdReady = 0x21,      // flag: the answer to "is an interstitial ready"
     AdEvent = 0x22,      // a = event, flag = available, b = reward amount, c = error code,

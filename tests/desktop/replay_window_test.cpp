@@ -1,5 +1,6 @@
 // A window session with real clicks and real, uneven frame times, recorded and then replayed
-// headless: every state check on the way and the record at the end must match.
+// headless: every state check on the way and the record at the end must match. The window is
+// a tall phone's, so the HUD sits at its edges and the replay must lay it out the same.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -34,6 +35,8 @@ TEST(WindowReplay, ASessionWithRealClicksReplaysHeadlessToTheSameState) {
         app::GameRunner runner(o);
         app::BackendSdlOptions bo;
         bo.vsync = false;
+        bo.windowWidth = 720;
+        bo.windowHeight = 1600;
         auto backend = std::make_unique<app::BackendSdl>(bo);
         app::BackendSdl* sdl = backend.get();
         std::string error;
@@ -42,7 +45,7 @@ TEST(WindowReplay, ASessionWithRealClicksReplaysHeadlessToTheSameState) {
         auto click = [&](const char* name) {
             for (eng::GameObject* go : runner.scene().FindAllNamed(name)) {
                 if (!app::Driver::WhyNotTappable(go).empty()) continue;
-                const plat::Vec2 at = plat::Letterbox::Fit(540, 960, 1080, 1920)
+                const plat::Vec2 at = plat::Letterbox::Fit(720, 1600, 1080, 1920)
                                           .CanvasToWindow(eng::RectOf(go->transform()).Center());
                 sdl->InjectTap(at.x, at.y);
                 return true;
@@ -66,15 +69,18 @@ TEST(WindowReplay, ASessionWithRealClicksReplaysHeadlessToTheSameState) {
     ASSERT_TRUE(r.Open(tape, &error)) << error;
     EXPECT_FALSE(r.Header().scripted);
     std::set<double> times;
-    size_t taps = 0;
+    size_t taps = 0, shapes = 0;
     plat::TapeReader::Frame f;
     while (r.Next(f)) {
         times.insert(f.dt);
-        for (const plat::TapeEvent& e : f.events)
+        for (const plat::TapeEvent& e : f.events) {
             taps += e.kind == plat::TapeKind::Tap;
+            shapes += e.kind == plat::TapeKind::Screen;
+        }
     }
     EXPECT_GT(times.size(), 3u);
     EXPECT_GT(taps, 1u);
+    EXPECT_GT(shapes, 0u);
 
     app::AppOptions o;
     o.backend = "headless";

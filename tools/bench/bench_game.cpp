@@ -44,11 +44,15 @@ app::AppOptions Options(const std::filesystem::path& dir) {
 // A fresh install past its loading screen, played by the autoplay player.
 class Game {
   public:
-    explicit Game(const char* what, app::AutoplayPolicy policy = {}) : dir_(Folder(what)) {
+    explicit Game(const char* what, app::AutoplayPolicy policy = {}, bool record = false)
+        : dir_(Folder(what)) {
         eng::Log::SetEcho(false);
         std::filesystem::remove_all(dir_);
         eng::Resources::Clear();
-        runner = std::make_unique<app::GameRunner>(Options(dir_));
+        app::AppOptions o = Options(dir_);
+        std::filesystem::remove(Tape());
+        if (record) o.record = Tape();
+        runner = std::make_unique<app::GameRunner>(o);
         if (!runner->Init(std::make_unique<app::BackendHeadless>(), &error)) return;
         driver = std::make_unique<app::Driver>(*runner);
         app::AddGameDriverHooks(*driver, *runner);
@@ -62,7 +66,10 @@ class Game {
         eng::Resources::Clear();
         eng::Log::TakeLines();
         std::filesystem::remove_all(dir_);
+        std::filesystem::remove(Tape());
     }
+    // A recording goes beside the folder, into a file of its own.
+    std::string Tape() const { return dir_.string() + ".pawnrec"; }
     bool Tap(const char* path) {
         const nlohmann::json request = {{"cmd", "tap"}, {"path", path}};
         return nlohmann::json::parse(driver->Handle(request.dump()))["ok"].get<bool>();
@@ -83,8 +90,9 @@ void AllocationCounters(benchmark::State& state, uint64_t allocations, int64_t f
 }
 
 // The HUD alone, the board waiting for a roll: the energy countdown ticks, the props bob.
+// With argument 1 the session is recorded (--record): what recording costs a frame.
 void BM_GameFrameIdleOnHud(benchmark::State& state) {
-    Game game("idle");
+    Game game("idle", {}, state.range(0) == 1);
     if (!game.error.empty()) return state.SkipWithError(game.error.c_str());
     // Past every first-time allocation (the first countdown ticks included).
     for (int i = 0; i < 600; ++i)
@@ -95,7 +103,7 @@ void BM_GameFrameIdleOnHud(benchmark::State& state) {
     AllocationCounters(state, bench::AllocationCount() - before, state.iterations());
     state.counters["objects"] = double(game.runner->scene().ObjectCount());
 }
-BENCHMARK(BM_GameFrameIdleOnHud)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameIdleOnHud)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Frames from the roll button to the end of the pawn's walk: the die's flight under the
 // physics, its rest test, then the hops. Between rolls (untimed) the landing is answered.
