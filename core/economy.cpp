@@ -5,7 +5,6 @@
 
 #include "core/player_info.h"
 #include "core/reward_rolls.h"
-#include "core/save_manager.h"
 #include "platform/clock.h"
 
 namespace {
@@ -17,7 +16,7 @@ int32_t Saturate(int64_t v) {
 }
 
 int32_t Capped(int32_t energy, int32_t value) {
-    return Saturate(std::min<int64_t>(int64_t(energy) + value, SaveManager::PLAYER_MAXENERGY));
+    return Saturate(std::min<int64_t>(int64_t(energy) + value, PlayerInfo::kMaxEnergy));
 }
 
 }  // namespace
@@ -60,14 +59,14 @@ int32_t Economy::AddEnergyNatural(int32_t value) {
 }
 
 int32_t Economy::GetOfflineEnergyAndNextRevertTime(int32_t& nextNeedseconds) {
-    const int32_t interval = SaveManager::PLAYER_SECOND;
+    const int32_t interval = PlayerInfo::kEnergySeconds;
     const plat::DateTime now = clock_.Now();
     const double elapsed = record_.lastRevertEnergyDate.SecondsUntil(now);
     if (elapsed < 0) {
         // The clock was set back: nothing is credited and the refill restarts from now, so a
         // clock moved back and forth cannot mint energy nor leave a wait longer than one point.
         record_.lastRevertEnergyDate = now;
-        record_.energy = std::clamp(record_.energy, 0, SaveManager::PLAYER_MAXENERGY);
+        record_.energy = std::clamp(record_.energy, 0, PlayerInfo::kMaxEnergy);
         nextNeedseconds = interval;
         return record_.energy;
     }
@@ -80,7 +79,7 @@ int32_t Economy::GetOfflineEnergyAndNextRevertTime(int32_t& nextNeedseconds) {
     int64_t energy = int64_t(record_.energy) + q;
     // Only whole intervals move the anchor; the part already run is kept.
     if (s >= interval) record_.lastRevertEnergyDate = now.AddSeconds(-double(r));
-    if (energy > SaveManager::PLAYER_MAXENERGY) energy = SaveManager::PLAYER_MAXENERGY;
+    if (energy > PlayerInfo::kMaxEnergy) energy = PlayerInfo::kMaxEnergy;
     record_.energy = Saturate(energy);
     nextNeedseconds = interval - r;
     return record_.energy;

@@ -7,7 +7,7 @@ PlayerInfo PlayerInfo::NewRecord(plat::DateTime now, int32_t stepToGetExtraBonus
     p.step = 0;
     p.gold = 0;
     p.cash = 0;
-    p.energy = 50;
+    p.energy = kMaxEnergy;
     p.totalWasteEnergy = 0;
     p.sceneIndex = 0;
     p.stepToGetExtraBonus = stepToGetExtraBonus;

@@ -10,6 +10,10 @@
 
 struct PlayerInfo {
     static constexpr int kTileCount = 28;  // entries of brickReward and brickRewardGet
+    // The energy cap and the refill interval in seconds; SaveManager gives them their names
+    // (PLAYER_MAXENERGY, PLAYER_SECOND), kept here so the rules reach them without the scene.
+    static constexpr int32_t kMaxEnergy = 50;
+    static constexpr int32_t kEnergySeconds = 900;
 
     // A default-constructed record is all zero and empty, as a bare serializable class is;
     // a first start uses NewRecord.

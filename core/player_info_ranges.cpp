@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "core/save_manager.h"
 #include "shared/tile_kind.h"
 
 namespace {
@@ -28,7 +27,7 @@ std::vector<PlayerInfoCorrection> CorrectPlayerInfo(PlayerInfo& p) {
     // Balances and counters only grow from 0 in play.
     check("gold", p.gold, 0, INT32_MAX, true, 0);
     check("cash", p.cash, 0, INT32_MAX, true, 0);
-    check("energy", p.energy, 0, SaveManager::PLAYER_MAXENERGY, true, 0);
+    check("energy", p.energy, 0, PlayerInfo::kMaxEnergy, true, 0);
     check("totalWasteEnergy", p.totalWasteEnergy, 0, INT32_MAX, true, 0);
     check("gameTimes", p.gameTimes, 0, INT32_MAX, true, 0);
     check("step", p.step, 0, PlayerInfo::kTileCount - 1, false, 0);

@@ -9,8 +9,8 @@
 
 class SaveManager : public eng::Component {
   public:
-    static constexpr int32_t PLAYER_MAXENERGY = 50;
-    static constexpr int32_t PLAYER_SECOND = 900;
+    static constexpr int32_t PLAYER_MAXENERGY = PlayerInfo::kMaxEnergy;
+    static constexpr int32_t PLAYER_SECOND = PlayerInfo::kEnergySeconds;
 
     std::string dataPath;
     // The live record; all zero until Init.
