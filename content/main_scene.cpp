@@ -8,6 +8,7 @@
 #include "content/art_catalog.h"
 #include "content/art_resources.h"
 #include "content/tracking_objects.h"
+#include "core/board_loop.h"
 #include "core/die_physics.h"
 #include "core/game_manager.h"
 #include "core/save_manager.h"
@@ -72,22 +73,6 @@ eng::GameObject* Dressing(eng::Scene& scene, eng::Transform* parent, const char*
     return go;
 }
 
-// Centre of tile i: the pawn's walk from the start tile, one pitch per tile.
-eng::Vec3 TileCentre(int i) {
-    eng::Vec3 p = GameManager::player_StartPos;
-    for (int k = 1; k <= i; ++k) {
-        if (k <= kCorners[0] || k > kCorners[3])
-            p.z += GameManager::Z_ps;
-        else if (k <= kCorners[1])
-            p.x -= GameManager::X_ps;
-        else if (k <= kCorners[2])
-            p.z -= GameManager::Z_ps;
-        else
-            p.x += GameManager::X_ps;
-    }
-    return p;
-}
-
 void BuildBoard(eng::Scene& scene, GameManager& gm) {
     const eng::Color fallback[4] = {{0.93f, 0.89f, 0.80f, 1},
                                     {0.62f, 0.36f, 0.85f, 1},
@@ -99,15 +84,18 @@ void BuildBoard(eng::Scene& scene, GameManager& gm) {
     eng::GameObject* board = scene.CreateObject("Board");
     // Under the tiles a base, and inside the loop a mat level with their tops, where the die
     // lands (its ground is the tiles' top); both drawn, neither touched by the rules.
-    const eng::Vec3 mid{(TileCentre(0).x + TileCentre(kCorners[1]).x) / 2, kBoardTop,
-                        (TileCentre(kCorners[0]).z + TileCentre(kCorners[2]).z) / 2};
+    const eng::Vec3 mid{
+        (board::TileCentre(0, kCorners).x + board::TileCentre(kCorners[1], kCorners).x) / 2,
+        kBoardTop,
+        (board::TileCentre(kCorners[0], kCorners).z + board::TileCentre(kCorners[2], kCorners).z) /
+            2};
     Dressing(scene, board->transform(), "BoardBase", "board", "Materials/Board",
              {mid.x, kBoardTop - 0.203f, mid.z}, {0.79f, 0.55f, 0.33f, 1});
     Dressing(scene, board->transform(), "BoardCentre", "board_centre", "Materials/BoardCentre",
              {mid.x, kBoardTop - 0.002f, mid.z}, {0.35f, 0.65f, 0.85f, 1});
     for (int i = 0; i < kTileCount; ++i) {
         eng::GameObject* tile = scene.CreateObject("Brick" + std::to_string(i), board->transform());
-        tile->transform()->SetLocalPosition(TileCentre(i));
+        tile->transform()->SetLocalPosition(board::TileCentre(i, kCorners));
         auto* r = tile->AddComponent<eng::MeshRenderer>();
         SetModel(*r, "tile");
         // The start tile has a look of its own; the rules never change tile 0's material.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/board_loop.h"
 #include "core/config.h"
 #include "core/player_info.h"
 #include "core/save_manager.h"
@@ -131,25 +132,9 @@ void GameManager::PlacePlayer() {
     if (!corners && currentStep > 0)
         eng::Log::Error("GameManager: cornor_index needs four corners; the pawn stays on tile 0");
     if (corners) {
-        const int32_t c0 = cornor_index[0], c1 = cornor_index[1], c2 = cornor_index[2],
-                      c3 = cornor_index[3];
-        for (int32_t i = 1; i <= currentStep; ++i) {
-            if (i <= c0) {
-                pos.z += Z_ps;
-            } else if (i <= c1) {
-                pos.x -= X_ps;
-                facing = player_UpRotation;
-            } else if (i <= c2) {
-                pos.z -= Z_ps;
-                facing = player_LeftRotation;
-            } else if (i <= c3) {
-                pos.x += X_ps;
-                facing = player_DownRotation;
-            } else {
-                pos.z += Z_ps;
-                facing = player_RightRotation;
-            }
-        }
+        const board::Corners c(cornor_index.data(), 4);
+        pos = board::TileCentre(currentStep, c);
+        facing = board::Heading(currentStep, c);
     }
     pos.y = player_StartPos.y;
     if (!player_Trans) return;

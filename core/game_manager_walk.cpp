@@ -1,4 +1,5 @@
 // The pawn's walk: one hop per tile, turning at the corners, and what the last tile pays.
+#include "core/board_loop.h"
 #include "core/game_manager.h"
 #include "core/player_info.h"
 #include "engine/log.h"
@@ -18,24 +19,6 @@ bool Reached(const eng::Transform* t, eng::Vec3 target) {
     return eng::Vec3::Distance(t->position(), target) < 0.02f;
 }
 
-struct Hop {
-    bool alongX = false;
-    float offset = 0;
-    const eng::Quat* facing = nullptr;  // set at the hop's start, when leaving a corner
-};
-
-Hop HopFrom(int s, int c0, int c1, int c2, int c3) {
-    if (s < c0) return {false, GameManager::Z_ps, nullptr};
-    if (s == c0) return {true, -GameManager::X_ps, &GameManager::player_UpRotation};
-    if (s < c1) return {true, -GameManager::X_ps, nullptr};
-    if (s == c1) return {false, -GameManager::Z_ps, &GameManager::player_LeftRotation};
-    if (s < c2) return {false, -GameManager::Z_ps, nullptr};
-    if (s == c2) return {true, GameManager::X_ps, &GameManager::player_DownRotation};
-    if (s < c3) return {true, GameManager::X_ps, nullptr};
-    if (s == c3) return {false, GameManager::Z_ps, &GameManager::player_RightRotation};
-    return {false, GameManager::Z_ps, nullptr};
-}
-
 }  // namespace
 
 eng::Routine GameManager::JumpForStep(int32_t step) {
@@ -46,8 +29,7 @@ eng::Routine GameManager::JumpForStep(int32_t step) {
         canRollDice = true;
         co_return;
     }
-    const int c0 = cornor_index[0], c1 = cornor_index[1], c2 = cornor_index[2],
-              c3 = cornor_index[3];
+    const board::Corners corners(cornor_index.data(), 4);
     // Heights always come from the resting height, never from where the hop began.
     const float restY = player_StartPos.y;
     const int tileCount = static_cast<int>(Go_bricks.size());
@@ -57,8 +39,9 @@ eng::Routine GameManager::JumpForStep(int32_t step) {
         if (audio) audio->PlayerSound("Jump");
         const eng::Vec3 o = player_Trans->position();
         const int s = currentStep;
-        const Hop hop = HopFrom(s, c0, c1, c2, c3);
-        if (hop.facing) player_Trans->SetRotation(*hop.facing);
+        const board::Leg hop = board::LegOnto(s + 1, corners);
+        // The pawn turns as the hop leaves a corner, not before.
+        if (board::IsCorner(s, corners)) player_Trans->SetRotation(hop.facing);
         eng::Vec3 apex = o, landing = o;
         if (hop.alongX) {
             apex.x += hop.offset / 2;

@@ -111,6 +111,37 @@ INSTANTIATE_TEST_SUITE_P(
                       CornerCase{3, GameManager::player_RightRotation, 0, 1}),
     [](const auto& info) { return "From" + std::to_string(info.param.from); });
 
+struct PlacedCase {
+    int32_t step;
+    eng::Quat facing;
+};
+
+class PlacedTest : public BoardFixture, public ::testing::WithParamInterface<PlacedCase> {};
+
+TEST_P(PlacedTest, ARestoredPawnStandsOnItsTileFacingAlongItsSide) {
+    const PlacedCase c = GetParam();
+    PlayerInfo record = Record({});
+    record.step = c.step;
+    Build(record);
+    const eng::Vec3 pawn = gm->player_Trans->position();
+    const eng::Vec3 tile = gm->Go_bricks[size_t(c.step)]->transform()->position();
+    EXPECT_NEAR(pawn.x, tile.x, 1e-4f);
+    EXPECT_NEAR(pawn.z, tile.z, 1e-4f);
+    EXPECT_EQ(pawn.y, GameManager::player_StartPos.y);
+    EXPECT_EQ(gm->player_Trans->rotation(), c.facing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, PlacedTest,
+                         ::testing::Values(PlacedCase{0, GameManager::player_RightRotation},
+                                           PlacedCase{4, GameManager::player_RightRotation},
+                                           PlacedCase{5, GameManager::player_UpRotation},
+                                           PlacedCase{12, GameManager::player_LeftRotation},
+                                           PlacedCase{18, GameManager::player_LeftRotation},
+                                           PlacedCase{19, GameManager::player_DownRotation},
+                                           PlacedCase{26, GameManager::player_RightRotation},
+                                           PlacedCase{27, GameManager::player_RightRotation}),
+                         [](const auto& info) { return "Step" + std::to_string(info.param.step); });
+
 TEST_F(WalkTest, HoppingOverAGoldTileLeavesIt) {
     Build(Record({{1, TileKind::Gold}}));
     eng::GameObject* prop = gm->brick_rewardGo_Dic.at(1);

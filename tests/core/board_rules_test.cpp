@@ -1,10 +1,12 @@
-// The tile deal and the roll's choice of a target on bare tile kinds and a seeded random
-// source, without a scene.
+// The board's loop, the tile deal and the roll's choice of a target on bare tile kinds and a seeded
+// random source, without a scene.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
 
+#include "core/board_loop.h"
+#include "core/game_manager.h"
 #include "core/roll_target.h"
 #include "core/tile_deal.h"
 #include "platform/random.h"
@@ -13,6 +15,25 @@
 namespace {
 
 constexpr int kTiles = 28;
+
+TEST(BoardLoopTest, ALapOfSingleHopsComesBackToTheStartTile) {
+    constexpr int32_t corners[4] = {4, 11, 18, 25};
+    const eng::Vec3 start = GameManager::player_StartPos;
+    const eng::Vec3 home = board::TileCentre(kTiles, corners);
+    EXPECT_NEAR(home.x, start.x, 1e-4f);
+    EXPECT_NEAR(home.z, start.z, 1e-4f);
+    // Each tile is one hop from the last, along the side the hop onto it travels, and the
+    // pawn turns exactly where the next side begins.
+    for (int32_t t = 1; t <= kTiles; ++t) {
+        const board::Leg leg = board::LegOnto(t, corners);
+        const eng::Vec3 d = board::TileCentre(t, corners) - board::TileCentre(t - 1, corners);
+        EXPECT_NEAR(leg.alongX ? d.x : d.z, leg.offset, 1e-4f) << "tile " << t;
+        EXPECT_NEAR(leg.alongX ? d.z : d.x, 0, 1e-4f) << "tile " << t;
+        EXPECT_EQ(board::IsCorner(t, corners),
+                  t < kTiles && !(board::LegOnto(t + 1, corners).facing == leg.facing))
+            << "tile " << t;
+    }
+}
 
 TEST(TileDealTest, EachLapDealsItsCountsOnDistinctTilesAwayFromTheStart) {
     for (uint64_t seed = 1; seed <= 200; ++seed) {
