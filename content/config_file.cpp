@@ -6,6 +6,7 @@
 
 #include "content/config_table.h"
 #include "core/config.h"
+#include "engine/log.h"
 #include "engine/resources.h"
 #include "panels/panel_jackpot.h"
 #include "panels/panel_reward.h"
@@ -53,8 +54,15 @@ std::shared_ptr<Config> BuiltInConfig() {
 }
 
 void UseConfig(std::shared_ptr<Config> config) {
-    eng::Resources::Register("Config",
-                             [config]() -> std::shared_ptr<eng::Resource> { return config; });
+    // The one registration of "Config". Without a table of its own the compiled-in one is
+    // parsed at each load; a refusal is logged and the load answers none.
+    eng::Resources::Register("Config", [config]() -> std::shared_ptr<eng::Resource> {
+        if (config) return config;
+        std::string error;
+        std::shared_ptr<Config> builtIn = Config::FromJson(ConfigTableJson(), &error);
+        if (!builtIn) eng::Log::Error(error);
+        return builtIn;
+    });
 }
 
 std::vector<std::string> ConfigWarnings(const Config& config) {

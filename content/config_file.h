@@ -19,7 +19,8 @@ constexpr size_t kMaxConfigFileBytes = 256u << 10;
 std::shared_ptr<Config> LoadConfigFile(const std::string& path, std::string* error);
 // The compiled-in table, parsed.
 std::shared_ptr<Config> BuiltInConfig();
-// Makes the resource "Config" answer `config` until the next RegisterAll.
+// Makes the resource "Config" answer `config` (none: the compiled-in table) until the next
+// RegisterAll.
 void UseConfig(std::shared_ptr<Config> config);
 
 // Multipliers with no slot on the reward slider: a watched video then pays nothing.

@@ -2,11 +2,9 @@
 #include <string>
 
 #include "content/art_resources.h"
-#include "content/config_table.h"
+#include "content/config_file.h"
 #include "content/main_scene.h"
-#include "core/config.h"
 #include "engine/assets.h"
-#include "engine/log.h"
 #include "engine/render.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
@@ -65,12 +63,7 @@ void RegisterTemplate(const std::string& path, eng::Template::Builder builder) {
 }  // namespace
 
 void RegisterCore() {
-    eng::Resources::Register("Config", []() -> std::shared_ptr<eng::Resource> {
-        std::string error;
-        std::shared_ptr<Config> config = Config::FromJson(ConfigTableJson(), &error);
-        if (!config) eng::Log::Error(error);
-        return config;
-    });
+    UseConfig(nullptr);
     RegisterTemplate("SpecialBrick/GoldBrick", PropBuilder("GoldBrick", "coin", "Materials/Coin",
                                                            eng::Color::White(), 0.8f, true));
     RegisterTemplate(
