@@ -210,7 +210,7 @@ const std::vector<ArtClip>& ArtClips() {
         {"Button", 0.15f, false},
         {"Dice", 0.8f, false},
         {"Jump", 0.3f, false},
-        {"Spin", 1.2f, true},
+        {"Spin", 1.2f, true, true},
         // Ours, beside the rules' five: the landing chime, the coins reaching the counter,
         // three of a kind in the slot.
         {"Land", 0.5f, false, true},

@@ -1,7 +1,7 @@
 // Sound through SDL_mixer, heard through the disk driver: a played clip reaches the mixed
 // output; the mix keeps the music low, the effects well above it and every sample under full
-// scale; the music is stereo and loops without a seam; a missing device leaves a mixer that
-// keeps each clip's time.
+// scale; the loops have no seam and the music is stereo; a missing device leaves a mixer
+// that keeps each clip's time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -135,7 +135,6 @@ TEST(AudioSdl, MusicSitsLowAndEffectsStandClearOfIt) {
     }
 }
 
-// The music as played: stereo with room in it, and its loop seam neither a gap nor a click.
 // The browser fetches the music after the first frame: a music voice started before its file
 // is there keeps its time silently and sounds once the file arrives.
 TEST(AudioSdl, MusicWhoseFileArrivesLateStartsWhenItComes) {
@@ -167,49 +166,51 @@ TEST(AudioSdl, MusicWhoseFileArrivesLateStartsWhenItComes) {
     EXPECT_GT(Level(out).peak, 0.05f);                                    // then the music
 }
 
-TEST(AudioSdl, MusicIsStereoAndLoopsWithoutASeam) {
-    const double musicSeconds = Clip("DiceBgm").length;
-    auto out = Record(
-        "music_seam", true, [](plat::MixerSdl& m) { m.Play(Clip("DiceBgm")); },
-        [&](plat::MixerSdl&, size_t frames) { return frames > (musicSeconds + 2) * kRate; });
-    if (out.empty()) GTEST_SKIP() << "no disk audio driver";
-    size_t first = 0;
-    while (first < out.size() && out[first] == 0)
-        ++first;
-    first /= 2;
-    const size_t seam = first + static_cast<size_t>(musicSeconds * kRate);
-    ASSERT_GT(out.size() / 2, seam + kRate);
+// The loops as played (the music streamed, the spin from memory): neither seam is a gap or a
+// click, and the music is stereo with room in it.
+TEST(AudioSdl, LoopsPlayWithoutASeamAndTheMusicIsStereo) {
+    for (const content::ArtClip& clip : content::ArtClips()) {
+        if (!clip.loop) continue;
+        SCOPED_TRACE(clip.name);
+        auto out = Record(
+            "seam_" + clip.name, true, [&](plat::MixerSdl& m) { m.Play(Clip(clip.name)); },
+            [&](plat::MixerSdl&, size_t frames) { return frames > (clip.length + 2) * kRate; });
+        if (out.empty()) GTEST_SKIP() << "no disk audio driver";
+        size_t first = 0;
+        while (first < out.size() && out[first] == 0)
+            ++first;
+        first /= 2;
+        const size_t seam = first + static_cast<size_t>(clip.length * kRate);
+        ASSERT_GT(out.size() / 2, seam + kRate);
 
-    // Width: the side signal (L - R) against the middle (L + R) over the first pass. A mono
-    // piece has none; ours is about -7 dB.
-    double mid = 0, side = 0;
-    for (size_t f = first; f < seam; ++f) {
-        const double l = out[2 * f], r = out[2 * f + 1];
-        mid += (l + r) * (l + r);
-        side += (l - r) * (l - r);
-    }
-    EXPECT_GT(10 * std::log10(side / mid), -14);
+        if (clip.name == "DiceBgm") {
+            // Width: the side signal (L - R) against the middle (L + R) over the first pass.
+            // A mono piece has none; ours is about -7 dB.
+            double mid = 0, side = 0;
+            for (size_t f = first; f < seam; ++f) {
+                const double l = out[2 * f], r = out[2 * f + 1];
+                mid += (l + r) * (l + r);
+                side += (l - r) * (l - r);
+            }
+            EXPECT_GT(10 * std::log10(side / mid), -14);
+        }
 
-    // A click is a jump between neighbouring samples; compare the seam's largest with the
-    // piece's own steep edges (the 99.9th percentile of the first pass).
-    auto step = [&](size_t f) {
-        return std::max(std::abs(out[2 * f + 2] - out[2 * f]),
-                        std::abs(out[2 * f + 3] - out[2 * f + 1]));
-    };
-    std::vector<float> steps;
-    for (size_t f = first; f < seam; ++f)
-        steps.push_back(step(f));
-    std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
-    const float steep = steps[steps.size() * 999 / 1000];
-    float seamStep = 0;
-    for (size_t f = seam - kRate / 100; f < seam + kRate / 100; ++f)
-        seamStep = std::max(seamStep, step(f));
-    EXPECT_LE(seamStep, steep * 1.5f);
-    // A gap is a quiet stretch: every 10 ms block across the seam keeps sounding.
-    for (size_t b = seam - kRate / 10; b < seam + kRate / 10; b += kRate / 100) {
-        const plat::AudioLevel level =
-            plat::MeasureLevel(out.data() + 2 * b, kRate / 100, 2, kRate);
-        EXPECT_GT(plat::LinearToDb(level.rms), -45) << "at " << (double(b) - double(seam)) / kRate;
+        // No gap: the second pass repeats the first sample for sample.
+        float drift = 0;
+        for (size_t k = 0; k < 2 * static_cast<size_t>(kRate / 10); ++k)
+            drift = std::max(drift, std::abs(out[2 * seam + k] - out[2 * first + k]));
+        EXPECT_LT(drift, 1e-4f);
+        // No click: the step from the clip's end into its start is no steeper than the clip's
+        // own edges (the 99th percentile of the steps between neighbouring samples).
+        auto step = [&](size_t f) {
+            return std::max(std::abs(out[2 * f + 2] - out[2 * f]),
+                            std::abs(out[2 * f + 3] - out[2 * f + 1]));
+        };
+        std::vector<float> steps;
+        for (size_t f = first; f + 1 < seam; ++f)
+            steps.push_back(step(f));
+        std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
+        EXPECT_LE(step(seam - 1), steps[steps.size() * 99 / 100]);
     }
 }
 

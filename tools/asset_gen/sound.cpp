@@ -71,19 +71,6 @@ void Dice(std::vector<float>& out) {
     }
 }
 
-// A ratchet of ticks that loops cleanly: a whole number of ticks in the clip.
-void Spin(std::vector<float>& out) {
-    const int ticks = 12;
-    size_t period = out.size() / ticks;
-    for (size_t i = 0; i < out.size(); ++i) {
-        size_t j = i % period;
-        double u = static_cast<double>(j) / kSampleRate;
-        int step = static_cast<int>(i / period);
-        double f = step % 2 ? 1500 : 1250;
-        out[i] = static_cast<float>(0.45 * std::sin(kTau * f * u) * std::exp(-u * 90));
-    }
-}
-
 // tanh(k x) / tanh(k) over the clip scaled to a peak of 1.
 void Saturate(std::vector<float>& buf, double k) {
     float peak = 0;
@@ -122,8 +109,6 @@ std::vector<int16_t> SynthesiseClip(const std::string& name, float seconds) {
         Jump(buf);
     else if (name == "Dice")
         Dice(buf);
-    else if (name == "Spin")
-        Spin(buf);
     else
         return {};
     // The mix is set here: the effects well above the music. They get a gentle saturation
