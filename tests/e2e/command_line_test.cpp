@@ -250,8 +250,10 @@ TEST_F(CommandLine, ASignalIsAQuitAndTheRecordIsSaved) {
     std::string interrupted = driver;
     interrupted.replace(interrupted.find("\"$EXE\" --headless"), 6,
                         "env --default-signal=INT \"$EXE\"");
+    // Mesa's GL driver keeps allocations it never frees (the sanitizer build's leak check).
     const std::string window = R"(
-    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$EXE" --uri pawnroll://signal \
+    ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+        "$EXE" --uri pawnroll://signal \
         --data-dir "$DIR/d" 2> /dev/null & pid=$!
     sleep 3; kill -HUP $pid; wait $pid; echo "status=$?")";
     const Case cases[] = {
