@@ -11,7 +11,7 @@ namespace plat {
 void OnPageHidden(std::function<void(bool hidden)> handler);
 void OnPageBack(std::function<void()> handler);
 
-// The page's calls in (the browser's window.pawnrollDrive): `handler` answers its requests,
+// The page's calls in (Module.pawnrollDrive in the browser): `handler` answers its requests,
 // one line each, for as long as the page lives. Only where LoopOutlivesMain().
 void ServePageRequests(std::function<std::string(const std::string& line)> handler);
 

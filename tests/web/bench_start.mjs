@@ -4,29 +4,18 @@
 //   node tests/web/bench_start.mjs SITE [--runs N] [--throttle R]
 // Prints the bytes that came over the wire per file (compressed) and the medians of the
 // first frame after navigation, cold (empty cache) and warm (from the service worker).
-import { spawn } from "node:child_process";
-import path from "node:path";
-import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
+import { CHROMIUM, CHROMIUM_ARGS, serveSite } from "./serve.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2);
 const site = args[0];
 const runs = args.includes("--runs") ? Number(args[args.indexOf("--runs") + 1]) : 5;
 const throttle = args.includes("--throttle") ? Number(args[args.indexOf("--throttle") + 1]) : 4;
 
-const server = spawn("python3", [path.join(here, "../../scripts/web_serve.py"), site, "--port", "0", "--quiet"], {
-  stdio: ["ignore", "pipe", "inherit"],
-});
-const base = await new Promise((resolve) =>
-  server.stdout.on("data", (d) => {
-    const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(d));
-    if (m) resolve(m[0]);
-  })
-);
+const { server, base } = await serveSite(site);
 const browser = await chromium.launch({
-  executablePath: process.env.PAWNROLL_CHROMIUM || "/usr/bin/chromium",
-  args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-sandbox"],
+  executablePath: CHROMIUM,
+  args: CHROMIUM_ARGS,
 });
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 

@@ -2,11 +2,11 @@
 // Chromium (Debian's) through playwright-core, at a phone's viewport with touch.
 //   node tests/web/run.mjs SITE [--only NAME,NAME] [--shots DIR]
 // Prints one line per test and "N passed, N failed"; exits 1 when any failed.
-import { spawn } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
+import { CHROMIUM, CHROMIUM_ARGS, serveSite } from "./serve.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2);
@@ -23,18 +23,6 @@ const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, has
 const CLOCK = "2024-03-04T10:00:00";
 const CANVAS = { w: 1080, h: 1920 };  // the game's canvas (engine/ui.h), letterboxed into the page
 
-function serve() {
-  return new Promise((resolve, reject) => {
-    const server = spawn("python3", [path.join(here, "../../scripts/web_serve.py"), site, "--port", "0", "--quiet"], {
-      stdio: ["ignore", "pipe", "inherit"],
-    });
-    server.stdout.on("data", (d) => {
-      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(String(d));
-      if (m) resolve({ server, base: m[0] });
-    });
-    server.on("exit", (code) => reject(new Error("the server stopped: " + code)));
-  });
-}
 
 // A page of the game; with `drive` the game runs only when the driver asks (fixed frames).
 class Game {
@@ -242,10 +230,25 @@ test("one_game_per_origin", async (g) => {
   await second.close();
 });
 
-const { server, base } = await serve();
+test("storage_refused_notice", async (g) => {
+  // As a private window that keeps no storage: IndexedDB cannot be opened.
+  await g.page.addInitScript(() => {
+    IDBFactory.prototype.open = function () {
+      throw new DOMException("storage is off", "SecurityError");
+    };
+  });
+  await g.open();
+  const text = await g.page.textContent("#notice");
+  if (!/lost when the page closes/.test(text)) throw new Error("the notice says " + JSON.stringify(text));
+  if (!(await g.page.isVisible("#notice"))) throw new Error("the notice is hidden");
+  await g.page.waitForTimeout(500);
+  await g.shot("storage_refused_notice");
+});
+
+const { server, base } = await serveSite(site);
 const browser = await chromium.launch({
-  executablePath: process.env.PAWNROLL_CHROMIUM || "/usr/bin/chromium",
-  args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-sandbox", "--autoplay-policy=no-user-gesture-required"],
+  executablePath: CHROMIUM,
+  args: [...CHROMIUM_ARGS, "--autoplay-policy=no-user-gesture-required"],
 });
 let passed = 0, failed = 0;
 for (const t of tests) {

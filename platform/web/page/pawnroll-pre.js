@@ -44,7 +44,8 @@ Module.pawnrollPersist = function () {
     s.lastMs = performance.now() - t0;
     if (err) {
       s.failed = String(err);
-      if (Module.pawnrollNotice)
+      // A browser that refused the folder at the start has said so already.
+      if (Module.pawnrollNotice && !Module.pawnrollStorageFailed)
         Module.pawnrollNotice("The game could not save: the browser's storage is full or blocked. " +
           "Free some space or leave private mode, or progress will be lost.", true);
     } else {
