@@ -22,13 +22,15 @@ extern "C" void QuietAlsaError(const char*, int, const char*, int, const char*, 
 // ALSA writes every failed probe of a missing sound card to stderr, eight lines and more;
 // the game's own one-line notice says what matters. SDL loads the same library later.
 void QuietAlsa() {
+#ifndef __EMSCRIPTEN__  // a browser has neither ALSA nor dlopen
     void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
     if (!alsa) return;
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
+    // Never closed: the handler must stay for the library's life.
     if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
         set(QuietAlsaError);
-    // Never closed: the handler must stay for the library's life.
+#endif
 }
 
 int MixVolume(float volume, bool mute) {
