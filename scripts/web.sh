@@ -23,9 +23,9 @@ bash scripts/install-deps.sh --web
 export NODE_PATH=/usr/share/nodejs
 jobs=${PAWNROLL_WEB_JOBS:-$(nproc)}
 
-# The art and sounds are drawn by the native generator.
+# The art, sounds and models are made by the native build.
 [ -f build/release/build.ninja ] || cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs" --target pawnroll_assets
+cmake --build --preset release -j "$jobs" --target pawnroll_assets pawnroll_art pawnroll_models
 
 PAWNROLL_WEB_JOBS=$jobs bash scripts/web-libs.sh
 cmake --preset web -DPAWNROLL_WEB_RES="$PWD/build/release/res" ${PAWNROLL_WERROR:+-DPAWNROLL_WERROR=ON} >/dev/null
