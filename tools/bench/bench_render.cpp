@@ -12,6 +12,8 @@
 
 #include "app/backend_headless.h"
 #include "app/game_runner.h"
+#include "content/art_catalog.h"
+#include "content/content.h"
 #include "engine/render_list.h"
 #include "platform/draw_list.h"
 
@@ -77,7 +79,8 @@ void BM_RenderFrameHud(benchmark::State& state) {
         return;
     }
     state.counters["rss_before_gl_mb"] = static_cast<double>(PeakRssKb()) / 1024.0;
-    plat::TextTtfSdl text("", "");
+    // The game's own face, as the window sets its text.
+    plat::TextTtfSdl text(content::FontFile(content::ResourceDir()), "");
     plat::RendererGl renderer;
     if (!renderer.Init(plat::WindowSdl::Loader(), window.IsEs(), &text, &error)) {
         state.SkipWithError(error.c_str());
