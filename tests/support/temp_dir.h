@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <random>
 #include <string>
 
 namespace testsupport {
@@ -12,8 +13,11 @@ class TempDir {
   public:
     TempDir() {
         static std::atomic<int> counter{0};
+        // getpid() alone is not unique where every process gets the same one (wasm under node).
+        static const std::string run =
+            std::to_string(getpid()) + "_" + std::to_string(std::random_device{}());
         path_ = std::filesystem::temp_directory_path() /
-                ("pawnroll_test_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
+                ("pawnroll_test_" + run + "_" + std::to_string(counter++));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
