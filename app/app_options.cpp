@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "platform/date_time.h"
+#include "platform/pure/date_time.h"
 
 namespace app {
 namespace {

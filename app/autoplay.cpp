@@ -33,10 +33,10 @@
 #include "core/game_manager.h"
 #include "engine/log.h"
 #include "engine/resources.h"
-#include "platform/bounded_file.h"
 #include "platform/clock.h"
 #include "platform/cpus.h"
-#include "platform/date_time.h"
+#include "platform/pure/bounded_file.h"
+#include "platform/pure/date_time.h"
 #include "platform/settings.h"
 
 namespace app {

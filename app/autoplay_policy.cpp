@@ -1,5 +1,5 @@
 #include "app/autoplay_policy.h"
-#include "platform/compat.h"
+#include "platform/pure/compat.h"
 
 #include <cmath>
 #include <sstream>

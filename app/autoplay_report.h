@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/date_time.h"
+#include "platform/pure/date_time.h"
 
 namespace app {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/autoplay_report.h"
-#include "platform/date_time.h"
+#include "platform/pure/date_time.h"
 
 namespace app {
 

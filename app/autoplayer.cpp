@@ -21,9 +21,9 @@
 #include "panels/panel_manager.h"
 #include "panels/panel_reward.h"
 #include "panels/panel_signin.h"
-#include "platform/ad_network_scripted.h"
-#include "platform/attribution_sdk_scripted.h"
-#include "platform/clock.h"
+#include "platform/doubles/ad_network_scripted.h"
+#include "platform/doubles/attribution_sdk_scripted.h"
+#include "platform/doubles/local_clock_fake.h"
 
 namespace app {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "app/autoplay_policy.h"
 #include "app/autoplay_report.h"
-#include "platform/random.h"
+#include "platform/pure/random.h"
 #include "shared/panel_type.h"
 #include "shared/reward_type.h"
 

@@ -2,7 +2,7 @@
 // No window, no sound: every frame lasts exactly 1/60 s of real time, so a run is a pure
 // function of its seed, its clock and its input.
 #include "app/backend.h"
-#include "platform/mixer_silent.h"
+#include "platform/doubles/mixer_silent.h"
 
 namespace app {
 

@@ -8,7 +8,7 @@
 
 #include "app/backend.h"
 #include "platform/draw_list.h"
-#include "platform/math.h"
+#include "platform/pure/math.h"
 
 namespace plat {
 class AdNetwork;

@@ -9,7 +9,7 @@
 #include "content/config_file.h"
 #include "content/config_table.h"
 #include "core/config.h"
-#include "platform/bounded_file.h"
+#include "platform/pure/bounded_file.h"
 
 namespace app {
 namespace {

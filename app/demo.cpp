@@ -8,7 +8,7 @@
 
 #include "app/autoplay.h"
 #include "app/config_command.h"
-#include "platform/bounded_file.h"
+#include "platform/pure/bounded_file.h"
 
 namespace app {
 

@@ -8,9 +8,9 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
-#include "platform/clock.h"
-#include "platform/json_depth.h"
-#include "platform/json_text.h"
+#include "platform/doubles/local_clock_fake.h"
+#include "platform/pure/json_depth.h"
+#include "platform/pure/json_text.h"
 #include "platform/quit_signals.h"
 
 namespace app {

@@ -12,9 +12,9 @@
 #include "app/input.h"
 #include "app/session.h"
 #include "engine/scene.h"
-#include "platform/clock.h"
 #include "platform/data_folder.h"
-#include "platform/random.h"
+#include "platform/doubles/local_clock_fake.h"
+#include "platform/pure/random.h"
 #include "platform/services.h"
 
 class Config;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/data_folder.h"
-#include "platform/instance_lock_desktop.h"
+#include "platform/desktop/instance_lock_desktop.h"
 
 namespace app {
 

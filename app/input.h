@@ -2,7 +2,7 @@
 // What a player does to the game, as data: the backends, the driver and a replay all hand
 // input to the game this one way, so a recording can keep it and a replay give it back.
 #include "app/keys.h"
-#include "platform/math.h"
+#include "platform/pure/math.h"
 
 namespace eng {
 class Scene;

@@ -13,7 +13,7 @@
 #include "app/game_runner.h"
 #include "content/config_table.h"
 #include "engine/time.h"
-#include "platform/bounded_file.h"
+#include "platform/pure/bounded_file.h"
 
 namespace app {
 namespace {

@@ -12,9 +12,9 @@
 #include "core/player_info_codec.h"
 #include "core/player_info_ranges.h"
 #include "core/save_file.h"
-#include "platform/clock.h"
-#include "platform/instance_lock_desktop.h"
-#include "platform/json_text.h"
+#include "platform/desktop/instance_lock_desktop.h"
+#include "platform/desktop/local_clock_real.h"
+#include "platform/pure/json_text.h"
 
 namespace app {
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/ui.h"
 #include "panels/panel_base.h"
 #include "panels/panel_manager.h"
-#include "platform/bounded_file.h"
+#include "platform/pure/bounded_file.h"
 
 namespace app {
 namespace {

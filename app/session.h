@@ -10,9 +10,9 @@
 
 #include "app/input.h"
 #include "engine/ui.h"
+#include "platform/doubles/session_services.h"
+#include "platform/pure/session_tape.h"
 #include "platform/services.h"
-#include "platform/session_services.h"
-#include "platform/session_tape.h"
 #include "platform/settings.h"
 
 namespace app {

@@ -10,7 +10,7 @@
 #include "engine/resources.h"
 #include "panels/panel_jackpot.h"
 #include "panels/panel_reward.h"
-#include "platform/bounded_file.h"
+#include "platform/pure/bounded_file.h"
 
 namespace content {
 namespace {

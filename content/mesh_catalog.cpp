@@ -6,7 +6,7 @@
 
 #include "content/content.h"
 #include "engine/log.h"
-#include "platform/gltf_mesh.h"
+#include "platform/pure/gltf_mesh.h"
 
 namespace content {
 namespace {

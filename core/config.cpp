@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "platform/json_text.h"
+#include "platform/pure/json_text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <span>
 
-#include "platform/math.h"
+#include "platform/pure/math.h"
 
 // Column 0: angular velocity (rad/s), column 1: linear velocity (m/s), both in world axes.
 using DiceLaunch = std::array<plat::Vec3, 2>;

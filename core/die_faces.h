@@ -3,7 +3,7 @@
 // and everything that reads or forces the value on top goes through it.
 #include <array>
 
-#include "platform/math.h"
+#include "platform/pure/math.h"
 
 struct DieFace {
     int value;

@@ -13,9 +13,9 @@
 //        (which multiply) take the die's values;
 //   gravity 9.81 down; one fixed step of 1/60 s of game time, no sub-steps.
 #include "core/dice_launches.h"
-#include "platform/math.h"
+#include "platform/desktop/physics_bullet.h"
 #include "platform/physics.h"
-#include "platform/physics_bullet.h"
+#include "platform/pure/math.h"
 
 inline constexpr plat::Vec3 kDiceStartPos{0.18f, 3.04f, -11.79f};
 inline constexpr plat::Quat kDiceStartRotation{0.5f, -0.5f, 0.5f, 0.0f};  // as stored

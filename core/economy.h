@@ -4,7 +4,7 @@
 // shows the notice and plays the effects around these rules.
 #include <cstdint>
 
-#include "platform/date_time.h"
+#include "platform/pure/date_time.h"
 
 struct PlayerInfo;
 class RewardRolls;

@@ -25,7 +25,7 @@
 #include "engine/transform.h"
 #include "engine/types.h"
 #include "engine/ui.h"
-#include "platform/date_time.h"
+#include "platform/pure/date_time.h"
 #include "shared/reward_type.h"
 
 namespace eng {

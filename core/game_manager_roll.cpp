@@ -15,7 +15,7 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "panels/panel_game.h"
-#include "platform/random.h"
+#include "platform/pure/random.h"
 #include "shared/tile_kind.h"
 
 // The prediction simulates the throw from the die's own start pose: the two must not drift.

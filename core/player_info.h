@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/date_time.h"
+#include "platform/pure/date_time.h"
 
 struct PlayerInfo {
     static constexpr int kTileCount = 28;  // entries of brickReward and brickRewardGet

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/nrbf_reader.h"
-#include "platform/nrbf_writer.h"
+#include "platform/pure/nrbf_reader.h"
+#include "platform/pure/nrbf_writer.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/config.h"
 #include "core/player_info.h"
 #include "engine/log.h"
-#include "platform/random.h"
+#include "platform/pure/random.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "core/roll_target.h"
 
-#include "platform/random.h"
+#include "platform/pure/random.h"
 #include "shared/tile_kind.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "core/player_info_codec.h"
 #include "engine/log.h"
-#include "platform/aside_name.h"
-#include "platform/bounded_file.h"
+#include "platform/pure/aside_name.h"
+#include "platform/pure/bounded_file.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/player_info.h"
-#include "platform/date_time.h"
+#include "platform/pure/date_time.h"
 
 class SaveFile {
   public:

@@ -5,9 +5,9 @@
 #include "core/save_file.h"
 #include "engine/log.h"
 #include "engine/scene.h"
-#include "platform/bounded_file.h"
 #include "platform/clock.h"
 #include "platform/data_folder.h"
+#include "platform/pure/bounded_file.h"
 
 void SaveManager::Init() {
     const plat::Services& services = scene().services();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "platform/random.h"
+#include "platform/pure/random.h"
 #include "shared/tile_kind.h"
 
 TileDeal::TileDeal(std::vector<int32_t>& kinds, plat::Random& random)

@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/compat.h"
+#include "platform/pure/compat.h"
 
 namespace eng {
 

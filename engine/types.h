@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/math.h"
+#include "platform/pure/math.h"
 
 namespace eng {
 using plat::Color;

@@ -9,7 +9,7 @@
 #include "engine/render.h"
 #include "engine/time.h"
 #include "engine/transform.h"
-#include "platform/view_matrix.h"
+#include "platform/pure/view_matrix.h"
 
 namespace {
 constexpr float kLift = 1.6f;   // world units over the die

@@ -7,7 +7,7 @@
 #include "engine/render.h"
 #include "engine/time.h"
 #include "engine/transform.h"
-#include "platform/view_matrix.h"
+#include "platform/pure/view_matrix.h"
 #include "shared/money_text.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "panels/panel_manager.h"
 #include "panels/panel_util.h"
 #include "panels/pop_in.h"
-#include "platform/random.h"
+#include "platform/pure/random.h"
 #include "shared/money_text.h"
 
 namespace {

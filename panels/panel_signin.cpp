@@ -10,7 +10,7 @@
 #include "panels/panel_manager.h"
 #include "panels/panel_util.h"
 #include "platform/clock.h"
-#include "platform/compat.h"
+#include "platform/pure/compat.h"
 
 namespace {
 

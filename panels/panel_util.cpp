@@ -7,7 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/transform.h"
 #include "fx/audio_manager.h"
-#include "platform/compat.h"
+#include "platform/pure/compat.h"
 
 void SetGroupShown(eng::CanvasGroup* group, bool shown) {
     if (!group) return;

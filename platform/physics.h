@@ -3,7 +3,7 @@
 // boxes driven by velocities only, stepped at a fixed step of game time. Bodies are named by
 // the ids AddBox() hands out; an id that names no body throws std::out_of_range (a caller's
 // bug, not a game situation).
-#include "platform/math.h"
+#include "platform/pure/math.h"
 
 namespace plat {
 

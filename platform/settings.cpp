@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/bounded_file.h"
-#include "platform/json_text.h"
+#include "platform/pure/bounded_file.h"
+#include "platform/pure/json_text.h"
 
 namespace plat {
 

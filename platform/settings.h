@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text_pattern.h"
+#include "platform/pure/text_pattern.h"
 
 namespace plat {
 

@@ -3,7 +3,7 @@
 #include "ads/ads.h"
 #include "engine/game_object.h"
 #include "engine/ui.h"
-#include "platform/ad_network_scripted.h"
+#include "platform/doubles/ad_network_scripted.h"
 
 nlohmann::ordered_json AdsState() {
     const Ads* ads = Ads::_instance;

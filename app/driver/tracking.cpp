@@ -1,9 +1,9 @@
 #include "app/driver/tracking.h"
 
 #include "ads/attribution_logger.h"
-#include "platform/ad_id_scripted.h"
-#include "platform/attribution_sdk_scripted.h"
-#include "platform/deep_link_plugin.h"
+#include "platform/desktop/deep_link_plugin.h"
+#include "platform/doubles/ad_id_scripted.h"
+#include "platform/doubles/attribution_sdk_scripted.h"
 
 nlohmann::ordered_json TrackedEventsState(const plat::AttributionSdkScripted& sdk) {
     const AttributionLogger* logger = AttributionLogger::Instance;

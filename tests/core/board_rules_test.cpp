@@ -9,7 +9,7 @@
 #include "core/game_manager.h"
 #include "core/roll_target.h"
 #include "core/tile_deal.h"
-#include "platform/random.h"
+#include "platform/pure/random.h"
 #include "shared/tile_kind.h"
 
 namespace {

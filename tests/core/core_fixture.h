@@ -11,11 +11,11 @@
 #include "core/game_manager.h"
 #include "core/player_info.h"
 #include "engine/scene.h"
-#include "platform/clock.h"
 #include "platform/data_folder.h"
-#include "platform/mixer_silent.h"
-#include "platform/physics_bullet.h"
-#include "platform/random.h"
+#include "platform/desktop/physics_bullet.h"
+#include "platform/doubles/local_clock_fake.h"
+#include "platform/doubles/mixer_silent.h"
+#include "platform/pure/random.h"
 #include "tests/support/game_fixture.h"
 
 namespace coretest {

@@ -7,8 +7,8 @@
 #include "core/economy.h"
 #include "core/player_info.h"
 #include "core/reward_rolls.h"
-#include "platform/clock.h"
-#include "platform/random.h"
+#include "platform/doubles/local_clock_fake.h"
+#include "platform/pure/random.h"
 
 namespace {
 

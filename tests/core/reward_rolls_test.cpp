@@ -8,7 +8,7 @@
 #include "core/player_info.h"
 #include "core/reward_rolls.h"
 #include "engine/log.h"
-#include "platform/random.h"
+#include "platform/pure/random.h"
 
 namespace {
 

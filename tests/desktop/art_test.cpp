@@ -14,7 +14,7 @@
 #include "content/art_resources.h"
 #include "engine/assets.h"
 #include "engine/resources.h"
-#include "platform/image_io.h"
+#include "platform/pure/image_io.h"
 #include "tests/desktop/desktop_env.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "content/art_catalog.h"
-#include "platform/audio_level.h"
-#include "platform/mixer_sdl.h"
-#include "platform/window_sdl.h"
+#include "platform/desktop/sdl/mixer_sdl.h"
+#include "platform/desktop/sdl/window_sdl.h"
+#include "platform/pure/audio_level.h"
 #include "tests/desktop/desktop_env.h"
 
 namespace {

@@ -21,9 +21,9 @@
 #include "panels/panel_game.h"
 #include "panels/panel_manager.h"
 #include "panels/panel_setting.h"
-#include "platform/image_io.h"
-#include "platform/letterbox.h"
-#include "platform/view_matrix.h"
+#include "platform/pure/image_io.h"
+#include "platform/pure/letterbox.h"
+#include "platform/pure/view_matrix.h"
 #include "tests/desktop/desktop_env.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "app/driver.h"
 #include "app/driver/hooks.h"
 #include "app/game_runner.h"
-#include "platform/ad_network_scripted.h"
-#include "platform/image_io.h"
+#include "platform/doubles/ad_network_scripted.h"
+#include "platform/pure/image_io.h"
 #include "tests/desktop/desktop_env.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "panels/panel_game.h"
 #include "panels/panel_manager.h"
 #include "panels/panel_reward.h"
-#include "platform/image_io.h"
-#include "platform/letterbox.h"
+#include "platform/pure/image_io.h"
+#include "platform/pure/letterbox.h"
 #include "tests/desktop/desktop_env.h"
 
 namespace {

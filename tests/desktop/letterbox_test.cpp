@@ -1,5 +1,5 @@
 // Window points to canvas points for windows of every shape.
-#include "platform/letterbox.h"
+#include "platform/pure/letterbox.h"
 
 #include <gtest/gtest.h>
 

@@ -24,10 +24,10 @@
 #include "engine/ui.h"
 #include "panels/panel_base.h"
 #include "panels/panel_manager.h"
-#include "platform/ad_network_simulated.h"
-#include "platform/image_io.h"
-#include "platform/letterbox.h"
-#include "platform/text_ttf_sdl.h"
+#include "platform/desktop/sdl/text_ttf_sdl.h"
+#include "platform/doubles/ad_network_simulated.h"
+#include "platform/pure/image_io.h"
+#include "platform/pure/letterbox.h"
 #include "tests/desktop/desktop_env.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
-#include "platform/letterbox.h"
-#include "platform/session_tape.h"
+#include "platform/pure/letterbox.h"
+#include "platform/pure/session_tape.h"
 #include "tests/desktop/desktop_env.h"
 #include "tests/support/temp_dir.h"
 

@@ -10,10 +10,10 @@
 #include "engine/render.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
-#include "platform/ad_network_simulated.h"
-#include "platform/image_io.h"
-#include "platform/letterbox.h"
-#include "platform/window_sdl.h"
+#include "platform/desktop/sdl/window_sdl.h"
+#include "platform/doubles/ad_network_simulated.h"
+#include "platform/pure/image_io.h"
+#include "platform/pure/letterbox.h"
 #include "tests/desktop/desktop_env.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/transform.h"
-#include "platform/physics_bullet.h"
+#include "platform/desktop/physics_bullet.h"
 #include "platform/services.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "app/game_runner.h"
 #include "core/game_manager.h"
 #include "core/player_info.h"
-#include "platform/date_time.h"
+#include "platform/pure/date_time.h"
 #include "tests/support/game_fixture.h"
 
 namespace e2e {

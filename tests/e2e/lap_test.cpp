@@ -5,7 +5,7 @@
 
 #include "engine/game_object.h"
 #include "engine/transform.h"
-#include "platform/url_opener_recording.h"
+#include "platform/doubles/url_opener_recording.h"
 #include "tests/e2e/e2e_fixture.h"
 
 namespace e2e {

@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "app/replay.h"
-#include "platform/bounded_file.h"
-#include "platform/session_tape.h"
+#include "platform/pure/bounded_file.h"
+#include "platform/pure/session_tape.h"
 #include "tests/e2e/e2e_fixture.h"
 
 namespace e2e {

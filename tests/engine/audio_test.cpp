@@ -2,7 +2,7 @@
 
 #include "engine/audio_source.h"
 #include "engine/scene.h"
-#include "platform/mixer_silent.h"
+#include "platform/doubles/mixer_silent.h"
 
 TEST(AudioSourceTest, PlayingEndsWhenTheClipWouldHaveEnded) {
     plat::MixerSilent mixer;

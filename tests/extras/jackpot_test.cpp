@@ -12,7 +12,7 @@
 #include "fx/coin_shower.h"
 #include "panels/panel_jackpot.h"
 #include "panels/panel_manager.h"
-#include "platform/random.h"
+#include "platform/pure/random.h"
 #include "tests/extras/extras_fixture.h"
 
 namespace extrastest {

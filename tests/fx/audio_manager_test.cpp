@@ -10,7 +10,7 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "fx/audio_manager.h"
-#include "platform/mixer_silent.h"
+#include "platform/doubles/mixer_silent.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

@@ -6,7 +6,7 @@
 #include "ads/ads.h"
 #include "engine/time.h"
 #include "fx/audio_manager.h"
-#include "platform/attribution_sdk_scripted.h"
+#include "platform/doubles/attribution_sdk_scripted.h"
 #include "tests/panels_game/panels_fixture.h"
 
 namespace panelstest {

@@ -16,7 +16,7 @@
 #include "core/game_manager.h"
 #include "core/player_info.h"
 #include "engine/ui.h"
-#include "platform/ad_network_scripted.h"
+#include "platform/doubles/ad_network_scripted.h"
 #include "shared/reward_type.h"
 #include "tests/support/game_fixture.h"
 

@@ -9,7 +9,7 @@
 #include "fx/audio_manager.h"
 #include "panels/panel_manager.h"
 #include "panels/panel_reward.h"
-#include "platform/url_opener_recording.h"
+#include "platform/doubles/url_opener_recording.h"
 #include "tests/panels_game/panels_fixture.h"
 
 namespace panelstest {

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <regex>
 
-#include "platform/ad_id_desktop.h"
-#include "platform/ad_id_scripted.h"
+#include "platform/desktop/ad_id_desktop.h"
+#include "platform/doubles/ad_id_scripted.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

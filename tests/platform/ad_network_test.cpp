@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/ad_network_scripted.h"
-#include "platform/ad_network_simulated.h"
+#include "platform/doubles/ad_network_scripted.h"
+#include "platform/doubles/ad_network_simulated.h"
 
 namespace {
 

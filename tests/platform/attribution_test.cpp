@@ -13,12 +13,12 @@
 #include <regex>
 #include <thread>
 
-#include "platform/attribution_sdk_desktop.h"
-#include "platform/attribution_sdk_scripted.h"
-#include "platform/clock.h"
-#include "platform/event_store.h"
-#include "platform/http_client_curl.h"
-#include "platform/http_client_scripted.h"
+#include "platform/desktop/attribution_sdk_desktop.h"
+#include "platform/desktop/event_store.h"
+#include "platform/desktop/http_client_curl.h"
+#include "platform/doubles/attribution_sdk_scripted.h"
+#include "platform/doubles/http_client_scripted.h"
+#include "platform/doubles/local_clock_fake.h"
 #include "tests/platform/loopback_http_server.h"
 #include "tests/support/temp_dir.h"
 

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <functional>
 
-#include "platform/ad_id_desktop.h"
-#include "platform/bounded_file.h"
 #include "platform/data_folder.h"
+#include "platform/desktop/ad_id_desktop.h"
+#include "platform/pure/bounded_file.h"
 #include "platform/settings.h"
 #include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/compat.h"
+#include "platform/pure/compat.h"
 
 namespace {
 

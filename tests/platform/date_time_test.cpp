@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/date_time.h"
+#include "platform/pure/date_time.h"
 
 using plat::DateTime;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/deep_link_plugin.h"
+#include "platform/desktop/deep_link_plugin.h"
 #include "platform/java_bridge.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The model reader takes files from the resource folder: it gives whole triangles from a good
 // file and a clear refusal, never a read outside the buffers, from a broken one.
-#include "platform/gltf_mesh.h"
+#include "platform/pure/gltf_mesh.h"
 
 #include <gtest/gtest.h>
 

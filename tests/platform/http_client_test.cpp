@@ -4,8 +4,8 @@
 #include <optional>
 #include <thread>
 
+#include "platform/desktop/http_client_curl.h"
 #include "platform/http_client.h"
-#include "platform/http_client_curl.h"
 #include "tests/platform/loopback_http_server.h"
 
 namespace {

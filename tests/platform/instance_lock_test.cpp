@@ -1,4 +1,4 @@
-#include "platform/instance_lock_desktop.h"
+#include "platform/desktop/instance_lock_desktop.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

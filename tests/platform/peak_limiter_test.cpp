@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/peak_limiter.h"
+#include "platform/pure/peak_limiter.h"
 
 namespace {
 

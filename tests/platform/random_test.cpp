@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "platform/random.h"
+#include "platform/pure/random.h"
 
 TEST(RandomTest, DrawsStayInTheirBoundsAndReachBothEnds) {
     plat::Random r(42);

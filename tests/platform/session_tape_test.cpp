@@ -6,8 +6,8 @@
 #include <fstream>
 #include <random>
 
-#include "platform/bounded_file.h"
-#include "platform/session_tape.h"
+#include "platform/pure/bounded_file.h"
+#include "platform/pure/session_tape.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <regex>
 
-#include "platform/text_pattern.h"
+#include "platform/pure/text_pattern.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/url_opener_desktop.h"
-#include "platform/url_opener_recording.h"
+#include "platform/desktop/url_opener_desktop.h"
+#include "platform/doubles/url_opener_recording.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "core/save_file.h"
 #include "engine/log.h"
-#include "platform/ad_id_desktop.h"
+#include "platform/desktop/ad_id_desktop.h"
 #include "platform/settings.h"
 #include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"

@@ -11,7 +11,7 @@
 
 #include "core/save_file.h"
 #include "engine/log.h"
-#include "platform/bounded_file.h"
+#include "platform/pure/bounded_file.h"
 #include "tests/save/save_test_util.h"
 
 namespace fs = std::filesystem;

@@ -6,8 +6,8 @@
 #include <random>
 
 #include "core/player_info_codec.h"
-#include "platform/nrbf_reader.h"
-#include "platform/nrbf_writer.h"
+#include "platform/pure/nrbf_reader.h"
+#include "platform/pure/nrbf_writer.h"
 #include "tests/save/save_test_util.h"
 
 // Counts what is allocated while the reader runs, to hold it to a small multiple of its input.

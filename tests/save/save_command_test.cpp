@@ -6,7 +6,7 @@
 
 #include "app/save_command.h"
 #include "engine/log.h"
-#include "platform/instance_lock_desktop.h"
+#include "platform/desktop/instance_lock_desktop.h"
 #include "tests/save/save_test_util.h"
 
 namespace fs = std::filesystem;

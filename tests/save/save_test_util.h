@@ -11,7 +11,7 @@
 
 #include "core/player_info.h"
 #include "core/player_info_codec.h"
-#include "platform/nrbf_writer.h"
+#include "platform/pure/nrbf_writer.h"
 
 namespace save_test {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ads/ads.h"
-#include "platform/ad_network_scripted.h"
+#include "platform/doubles/ad_network_scripted.h"
 #include "tests/tracking/tracking_fixture.h"
 
 namespace trackingtest {

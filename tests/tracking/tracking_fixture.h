@@ -29,9 +29,9 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "panels/panel_base.h"
-#include "platform/ad_id_scripted.h"
-#include "platform/attribution_sdk_scripted.h"
-#include "platform/deep_link_plugin.h"
+#include "platform/desktop/deep_link_plugin.h"
+#include "platform/doubles/ad_id_scripted.h"
+#include "platform/doubles/attribution_sdk_scripted.h"
 #include "tests/support/game_fixture.h"
 
 namespace trackingtest {

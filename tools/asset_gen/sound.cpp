@@ -6,7 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/audio_level.h"
+#include "platform/pure/audio_level.h"
 #include "tools/asset_gen/music.h"
 
 namespace artgen {

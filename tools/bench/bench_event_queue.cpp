@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/attribution_sdk_desktop.h"
-#include "platform/http_client_scripted.h"
+#include "platform/desktop/attribution_sdk_desktop.h"
+#include "platform/doubles/http_client_scripted.h"
 
 namespace {
 

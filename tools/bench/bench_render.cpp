@@ -18,9 +18,9 @@
 #include "platform/draw_list.h"
 
 #ifdef PAWNROLL_HAS_DESKTOP
-#include "platform/renderer_gl.h"
-#include "platform/text_ttf_sdl.h"
-#include "platform/window_sdl.h"
+#include "platform/desktop/sdl/renderer_gl.h"
+#include "platform/desktop/sdl/text_ttf_sdl.h"
+#include "platform/desktop/sdl/window_sdl.h"
 #endif
 
 namespace {

@@ -11,7 +11,7 @@
 #include "app/replay.h"
 #include "engine/log.h"
 #include "engine/resources.h"
-#include "platform/session_tape.h"
+#include "platform/pure/session_tape.h"
 
 namespace {
 

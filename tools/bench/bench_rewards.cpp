@@ -11,10 +11,10 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
-#include "platform/clock.h"
 #include "platform/data_folder.h"
-#include "platform/mixer_silent.h"
-#include "platform/random.h"
+#include "platform/doubles/local_clock_fake.h"
+#include "platform/doubles/mixer_silent.h"
+#include "platform/pure/random.h"
 #include "platform/services.h"
 #include "tools/bench/alloc_counter.h"
 

@@ -6,7 +6,7 @@
 #include <regex>
 
 #include "content/settings_defaults.h"
-#include "platform/text_pattern.h"
+#include "platform/pure/text_pattern.h"
 
 namespace {
 

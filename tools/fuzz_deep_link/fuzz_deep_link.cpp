@@ -9,7 +9,7 @@
 
 #include "ads/deep_link.h"
 #include "engine/log.h"
-#include "platform/attribution_sdk_scripted.h"
+#include "platform/doubles/attribution_sdk_scripted.h"
 #include "tools/fuzz_driver/fuzz_game.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/player_info_codec.h"
-#include "platform/nrbf_writer.h"
+#include "platform/pure/nrbf_writer.h"
 
 namespace {
 
