@@ -28,6 +28,7 @@ struct AppOptions {
     std::string seriesSeeds;    // "FIRST-LAST": the seed range of the series (set for children)
     std::string seriesVariant;  // the sweep's variant written in the series (set for children)
     std::string seriesTable;    // the table's name in the series, when not --config's file's
+    bool undrawn = false;       // no frame is ever drawn (autoplay): looks skip their work
     bool scratch = false;       // the data folder is the caller's throw-away one (--runs' children)
     int jobs = 0;               // runs at a time; 0: one per CPU this process may use
     // `pawnroll sweep EDIT... [--zip]`: table edits PATH=V1,V2,... played as variants.

@@ -298,6 +298,7 @@ std::string PlayAutoplay(const AutoplayRun& run, AutoplayReport& report) {
     for (long session = 0; error.empty(); ++session) {
         AppOptions o;
         o.backend = "headless";
+        o.undrawn = true;
         o.dataDir = dataDir;
         o.clock = now.ToText();
         o.seed = run.seed * 1000003ULL + uint64_t(session);

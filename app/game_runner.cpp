@@ -282,6 +282,7 @@ bool GameRunner::Init(std::unique_ptr<Backend> backend, std::string* error) {
     scene_ = std::make_unique<eng::Scene>(services);
     eng::Scene* scene = scene_.get();
     scene->SetPhysicsStep([this] { physics_->StepFixed(); });
+    scene->SetFramesDrawn(!options_.undrawn);
 
     Session* tape = session_.get();
     deepLinks_ = std::make_unique<plat::DeepLinkPlugin>(

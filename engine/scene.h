@@ -85,6 +85,11 @@ class Scene {
     void RegisterPhysicsParticipant(Component* c);
     void UnregisterPhysicsParticipant(Component* c);
 
+    // False where nothing will ever draw a frame of this scene (autoplay): looks that only
+    // move what is drawn may skip their work. Nothing the rules read may depend on it.
+    bool framesDrawn() const { return framesDrawn_; }
+    void SetFramesDrawn(bool drawn) { framesDrawn_ = drawn; }
+
   private:
     friend class GameObject;
     friend class Transform;
@@ -119,6 +124,7 @@ class Scene {
     std::vector<GameObject*> scratchObjects_;
     int buildDepth_ = 0;
     bool quitRequested_ = false;
+    bool framesDrawn_ = true;
     Scene* previous_ = nullptr;
 };
 

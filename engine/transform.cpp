@@ -7,14 +7,23 @@
 
 namespace eng {
 
+void Transform::KnowUnit() const {
+    if (unitKnown_) return;
+    unit_ = localRotation_.Normalized();
+    inverseUnit_ = unit_.Conjugate().Normalized();
+    unitKnown_ = true;
+}
+
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    Vec3 p = localRotation_.Rotate(local.Scale(localScale_)) + localPosition_;
+    KnowUnit();
+    Vec3 p = unit_.RotateUnit(local.Scale(localScale_)) + localPosition_;
     return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-    p = localRotation_.Normalized().Conjugate().Rotate(p - localPosition_);
+    KnowUnit();
+    p = inverseUnit_.RotateUnit(p - localPosition_);
     auto inv = [](float s) { return s == 0 ? 0.0f : 1.0f / s; };
     return {p.x * inv(localScale_.x), p.y * inv(localScale_.y), p.z * inv(localScale_.z)};
 }
@@ -54,6 +63,7 @@ void Transform::Rotate(Vec3 e) {
 void Transform::SetPoseFromPhysics(Vec3 worldPos, Quat worldRot) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPos) : worldPos;
     localRotation_ = parent_ ? parent_->rotation().Normalized().Conjugate() * worldRot : worldRot;
+    unitKnown_ = false;
 }
 
 void Transform::DetachFromParent() {

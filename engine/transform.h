@@ -26,6 +26,7 @@ class Transform {
     }
     void SetLocalRotation(Quat q) {
         localRotation_ = q;
+        unitKnown_ = false;
         ++poseVersion_;
     }
     void SetLocalScale(Vec3 s) { localScale_ = s; }
@@ -69,10 +70,15 @@ class Transform {
   private:
     friend class Scene;
     void DetachFromParent();
+    // The local rotation normalised, and its inverse as Rotate would normalise it: points are
+    // carried through every ancestor each time a world pose is asked for.
+    void KnowUnit() const;
 
     GameObject* gameObject_;
     Vec3 localPosition_;
     Quat localRotation_;
+    mutable Quat unit_, inverseUnit_;
+    mutable bool unitKnown_ = false;
     Vec3 localScale_{1, 1, 1};
     Vec2 size_;
     Transform* parent_ = nullptr;

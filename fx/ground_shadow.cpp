@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/game_object.h"
+#include "engine/scene.h"
 #include "engine/transform.h"
 
 namespace {
@@ -10,7 +11,7 @@ constexpr float kFadeHeight = 1.2f;  // a hop's top (0.45) keeps most of it
 }
 
 void GroundShadow::Update() {
-    if (!target) return;
+    if (!target || !scene().framesDrawn()) return;
     const eng::Vec3 p = target->position();
     const float h = std::clamp((p.y - groundY) / kFadeHeight, 0.0f, 1.0f);
     // A hair above the tiles, under the die's shadow discs.

@@ -1,6 +1,7 @@
 #include "fx/special_props.h"
 
 #include "engine/game_object.h"
+#include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 
@@ -9,7 +10,7 @@ void SpecialProps::OnCreate() {
 }
 
 void SpecialProps::OnEnable() {
-    StartRoutine(UpDownSelf(), "UpDownSelf");
+    if (scene().framesDrawn()) StartRoutine(UpDownSelf(), "UpDownSelf");
 }
 
 void SpecialProps::OnDisable() {

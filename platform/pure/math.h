@@ -55,11 +55,12 @@ struct Quat {
     }
     constexpr Quat Conjugate() const { return {-x, -y, -z, w}; }
     // Rotates v by this rotation taken as unit length.
-    Vec3 Rotate(Vec3 v) const {
-        Quat q = Normalized();
-        Vec3 u{q.x, q.y, q.z};
+    Vec3 Rotate(Vec3 v) const { return Normalized().RotateUnit(v); }
+    // The same for a rotation already normalised (a cached Normalized()).
+    Vec3 RotateUnit(Vec3 v) const {
+        Vec3 u{x, y, z};
         Vec3 t = u.Cross(v) * 2.0f;
-        return v + t * q.w + u.Cross(t);
+        return v + t * w + u.Cross(t);
     }
     static Quat AxisAngle(Vec3 axis, float degrees) {
         float n = axis.Magnitude();
