@@ -159,6 +159,16 @@ void BackendSdl::Handle(const plat::WindowEvent& e) {
     }
 }
 
+void BackendSdl::ShowHeldPress() {
+    float x = 0, y = 0;
+    // An ad on screen takes every press; nothing of the game under it is drawn pressed.
+    const bool ad = simulatedAds_ && simulatedAds_->Overlay();
+    if (window_ && !ad && window_->Held(x, y))
+        eng::SetHeldPoint(WindowToCanvas(x, y));
+    else
+        eng::SetHeldPoint(std::nullopt);
+}
+
 void BackendSdl::FitScreen() {
     if (!window_ || !scene_) return;
     const float w = static_cast<float>(window_->width()), h = static_cast<float>(window_->height());
@@ -178,6 +188,7 @@ double BackendSdl::BeginFrame() {
         window_->Poll(events_);
         for (const plat::WindowEvent& e : events_)
             Handle(e);
+        ShowHeldPress();
         return 1.0 / 60.0;
     }
     int fps = eng::Time::targetFrameRate();
@@ -196,6 +207,7 @@ double BackendSdl::BeginFrame() {
     window_->Poll(events_);
     for (const plat::WindowEvent& e : events_)
         Handle(e);
+    ShowHeldPress();
     return std::clamp(dt, 0.0, kMaxFrameSeconds);
 }
 

@@ -67,6 +67,8 @@ class BackendSdl final : public Backend {
     void Handle(const plat::WindowEvent& e);
     // Tells the engine what the window shows beyond the column, and moves edge widgets.
     void FitScreen();
+    // Tells the engine where a press is held down, for the button under it to draw pressed.
+    void ShowHeldPress();
     double AnimationSeconds() const;
 
     BackendSdlOptions options_;

@@ -66,6 +66,8 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     panel->img_mid = ImageWidget(scene, rv, "img_mid", {0, 290}, {0, 0}, "RewardPanel/ManyGold");
     panel->img_midMutiple =
         ImageWidget(scene, rv, "img_midMutiple", {300, 460}, {0, 0}, "RewardPanel/Mutiple_Unknown");
+    // A frame for the amount row, so the card's middle reads as a layout, not a gap.
+    ImageWidget(scene, rv, "img_amountFrame", {0, -40}, {0, 0}, "RewardPanel/amount_frame");
     // The icon and the amount are placed side by side, centred, once the amount is known.
     panel->img_rewardicon =
         ImageWidget(scene, rv, "img_rewardicon", {-330, -40}, {0, 0}, "RewardPanel/Gold");

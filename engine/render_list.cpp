@@ -58,7 +58,8 @@ struct SliderShape {
 
 class Walker {
   public:
-    Walker(plat::DrawList& out, double realtime) : out_(out), realtime_(realtime) {}
+    Walker(plat::DrawList& out, double realtime, const GameObject* held)
+        : out_(out), realtime_(realtime), held_(held) {}
 
     void World(const Transform* t, bool jumping) {
         const GameObject* go = t->gameObject();
@@ -123,7 +124,8 @@ class Walker {
             map_.ScaleAbout(RectOf(t).Center(), d->scale);
         }
         if (auto* b = go->GetComponent<Button>())
-            map_.ScaleAbout(RectOf(t).Center(), PressSquash(realtime_ - b->PressedAt()));
+            map_.ScaleAbout(RectOf(t).Center(),
+                            go == held_ ? kHeldSquash : PressSquash(realtime_ - b->PressedAt()));
         size_t slidersBefore = sliders_.size();
         if (auto* s = go->GetComponent<Slider>(); s && (s->fillRect || s->handleRect))
             sliders_.push_back({s->fillRect, s->handleRect, RectOf(t), s->NormalizedValue()});
@@ -227,6 +229,7 @@ class Walker {
     plat::DrawList& out_;
     DrawMap map_;
     double realtime_ = 0;
+    const GameObject* held_ = nullptr;  // the button a held-down pointer would tap
     bool haveLight_ = false;
     std::vector<std::pair<int, const Transform*>> canvases_;
     std::vector<SliderShape> sliders_;
@@ -238,7 +241,10 @@ void BuildRenderList(const Scene& scene, plat::DrawList& out) {
     out.Clear();
     out.canvasWidth = kCanvasWidth;
     out.canvasHeight = kCanvasHeight;
-    Walker w(out, scene.time().realtime);
+    const std::optional<Vec2> held = HeldPoint();
+    const GameObject* heldTarget = held ? TapTargetAt(scene, *held) : nullptr;
+    Walker w(out, scene.time().realtime,
+             heldTarget && heldTarget->GetComponent<Button>() ? heldTarget : nullptr);
     for (const Transform* r : scene.roots())
         w.World(r, false);
     w.Canvases();

@@ -110,9 +110,9 @@ void Button::Click() {
 float PressSquash(double since) {
     constexpr double kPress = 0.22;
     if (since < 0 || since >= kPress) return 1;
-    // Down to about 0.9 and back, with a hint of overshoot at the end.
+    // Up from the held depth, a hint past full size, and settled.
     const double u = since / kPress;
-    return static_cast<float>(1 - 0.14 * std::sin(3.1416 * u * 1.25) * (1 - u));
+    return static_cast<float>(1 - (1 - kHeldSquash) * (1 - u) * (1 - u) * std::cos(4.712 * u));
 }
 
 float PopScale(float from, float u) {
@@ -163,6 +163,18 @@ namespace {
 ScreenMargins g_margins;
 
 }  // namespace
+
+namespace {
+std::optional<Vec2> g_held;
+}  // namespace
+
+void SetHeldPoint(std::optional<Vec2> p) {
+    g_held = p;
+}
+
+std::optional<Vec2> HeldPoint() {
+    return g_held;
+}
 
 void SetScreenMargins(ScreenMargins m) {
     g_margins = {std::max(0.0f, m.x), std::max(0.0f, m.y)};
@@ -267,26 +279,32 @@ GameObject* HitTestCache::At(const Scene& scene, Vec2 p) {
     return hit;
 }
 
-GameObject* TapAt(Scene& scene, Vec2 p) {
+GameObject* TapTargetAt(const Scene& scene, Vec2 p) {
     GameObject* hit = HitTest(scene, p);
     for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent()) {
         GameObject* go = t->gameObject();
-        if (auto* b = go->GetComponent<Button>()) {
-            if (!b->interactable || !InteractableGroups(go)) return nullptr;
-            b->Click();
-            return go;
-        }
-        if (auto* tg = go->GetComponent<Toggle>()) {
-            if (!tg->interactable || !InteractableGroups(go)) return nullptr;
-            tg->Tap();
-            return go;
-        }
-        if (auto* s = go->GetComponent<Slider>()) {
-            if (!s->interactable || !InteractableGroups(go)) return nullptr;
-            return go;
-        }
+        bool interactable = true;
+        if (auto* b = go->GetComponent<Button>())
+            interactable = b->interactable;
+        else if (auto* tg = go->GetComponent<Toggle>())
+            interactable = tg->interactable;
+        else if (auto* s = go->GetComponent<Slider>())
+            interactable = s->interactable;
+        else
+            continue;
+        return interactable && InteractableGroups(go) ? go : nullptr;
     }
     return nullptr;
+}
+
+GameObject* TapAt(Scene& scene, Vec2 p) {
+    GameObject* go = TapTargetAt(scene, p);
+    if (!go) return nullptr;
+    if (auto* b = go->GetComponent<Button>())
+        b->Click();
+    else if (auto* tg = go->GetComponent<Toggle>())
+        tg->Tap();
+    return go;
 }
 
 }  // namespace eng

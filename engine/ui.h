@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,7 +90,10 @@ class Button : public Component {
     std::vector<std::function<void()>> listeners_;
     double pressedAt_ = -1;
 };
-// How much a button is drawn squashed `since` real seconds after its tap: 1 when at rest.
+// How a button held down is drawn: squashed, until the pointer is lifted or slides off.
+constexpr float kHeldSquash = 0.9f;
+// How much a button is drawn squashed `since` real seconds after its tap: from held-down
+// depth back to 1, so a release springs up from where the held press left it.
 float PressSquash(double since);
 // A pop's drawn scale `u` of the way through (0 to 1): `from` at the start, a slight
 // overshoot past full size, full size at the end.
@@ -182,6 +186,12 @@ class EdgeAnchor : public Component {
 // Moves every anchored widget, shown or hidden, by the change of margin since it last moved.
 void ApplyEdgeAnchors(Scene& scene);
 
+// Where a pointer is held down on the canvas, or nothing: set by a windowed backend each
+// frame, from the press until the release or a slide too far to tap; never set headless,
+// where taps are instantaneous. Purely for drawing the press.
+void SetHeldPoint(std::optional<Vec2> p);
+std::optional<Vec2> HeldPoint();
+
 // True when every canvas group on the object and above it catches taps.
 bool CatchesTaps(const GameObject* go);
 
@@ -202,8 +212,10 @@ class HitTestCache {
     std::vector<std::pair<Vec2, GameObject*>> hits_;
 };
 
-// What a tap at the point reaches: the first button, toggle or slider on the hit object or
-// above it. Returns the object that handled it.
+// What a tap at the point would reach, without tapping: the first button, toggle or slider
+// on the hit object or above it, if it takes taps.
+GameObject* TapTargetAt(const Scene& scene, Vec2 canvasPoint);
+// What a tap at the point reaches (as TapTargetAt). Returns the object that handled it.
 GameObject* TapAt(Scene& scene, Vec2 canvasPoint);
 
 }  // namespace eng

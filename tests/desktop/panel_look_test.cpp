@@ -1,5 +1,6 @@
 // The panels as a player sees them in the window at 540 x 960: each screen is reached by
 // playing (a saved record, taps), written to panel_looks/ in the build tree and probed.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -234,6 +235,67 @@ TEST_F(PanelLook, SigninAndExchange) {
 
 // The exchange's tip, in the game's own face, stays inside its bubble with room to spare,
 // and the bubble hides what is under it.
+// A button held down is drawn pressed until the pointer is lifted or slides off, and only
+// the release taps it: the press alone opens nothing, a slide off taps nothing.
+TEST_F(PanelLook, AButtonHeldDownIsDrawnPressedAndOnlyTheReleaseTaps) {
+    PlayerInfo saved = Returning(0);
+    if (!Start(&saved)) GTEST_SKIP() << skip;
+    ASSERT_TRUE(FramesUntil([this] { return TopIs("Panel_Game"); }));
+    Frames(30);
+    const eng::CanvasRect r =
+        eng::RectOf(Find("Canvas/panelRoot/Panel_Game/btn_Setting")->transform());
+    const plat::Letterbox lb = plat::Letterbox::Fit(540, 960, 1080, 1920);
+    const plat::Vec2 lo = lb.CanvasToWindow({r.x0, r.y1}), hi = lb.CanvasToWindow({r.x1, r.y0});
+    const plat::Vec2 at = lb.CanvasToWindow(r.Center());
+    auto mouse = [](Uint32 type, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = int(x);
+            e.motion.y = int(y);
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = int(x);
+            e.button.y = int(y);
+        }
+        SDL_PushEvent(&e);
+    };
+    // Pixels of the button's rect that differ between two frames.
+    auto changed = [&](const plat::ImageRgba& a, const plat::ImageRgba& b) {
+        int n = 0;
+        for (int y = int(lo.y); y < int(hi.y); ++y)
+            for (int x = int(lo.x); x < int(hi.x); ++x) {
+                const size_t i = (size_t(y) * size_t(a.width) + size_t(x)) * 4;
+                n += std::abs(a.pixels[i] - b.pixels[i]) +
+                         std::abs(a.pixels[i + 1] - b.pixels[i + 1]) >
+                     40;
+            }
+        return n;
+    };
+    const int area = int((hi.x - lo.x) * (hi.y - lo.y));
+    const plat::ImageRgba rest = Shot("held_rest");
+
+    mouse(SDL_MOUSEBUTTONDOWN, at.x, at.y);
+    Frames(20);
+    EXPECT_TRUE(TopIs("Panel_Game"));
+    const plat::ImageRgba held = Shot("held_down");
+    EXPECT_GT(changed(rest, held), area / 10);
+    // Slid off past the tap's reach: drawn at rest again, and lifting there taps nothing.
+    mouse(SDL_MOUSEMOTION, at.x + 120, at.y + 120);
+    Frames(2);
+    EXPECT_LT(changed(rest, Shot("held_slid_off")), area / 100);
+    mouse(SDL_MOUSEBUTTONUP, at.x + 120, at.y + 120);
+    Frames(30);
+    EXPECT_TRUE(TopIs("Panel_Game"));
+
+    // Held and lifted in place: the tap lands on release, and the button springs back.
+    mouse(SDL_MOUSEBUTTONDOWN, at.x, at.y);
+    Frames(5);
+    EXPECT_TRUE(TopIs("Panel_Game"));
+    mouse(SDL_MOUSEBUTTONUP, at.x + 3, at.y);
+    ASSERT_TRUE(FramesUntil([this] { return TopIs("Panel_Setting"); }, 10));
+}
+
 TEST_F(PanelLook, TheExchangeTipsTextStaysInsideItsOpaqueBubble) {
     PlayerInfo saved = Returning(0);
     if (!Start(&saved)) GTEST_SKIP() << skip;

@@ -111,8 +111,12 @@ void WindowSdl::SetIcon(const std::string& file) {
 void WindowSdl::Poll(std::vector<WindowEvent>& out) {
     auto press = [&](float x, float y) {
         pressed_ = true;
-        pressX_ = x;
-        pressY_ = y;
+        pressX_ = pointerX_ = x;
+        pressY_ = pointerY_ = y;
+    };
+    auto move = [&](float x, float y) {
+        pointerX_ = x;
+        pointerY_ = y;
     };
     auto release = [&](float x, float y) {
         if (!pressed_) return;
@@ -138,6 +142,15 @@ void WindowSdl::Poll(std::vector<WindowEvent>& out) {
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
                     release(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    move(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                break;
+            case SDL_FINGERMOTION:
+                if (e.tfinger.fingerId == pressFinger_)
+                    move(e.tfinger.x * static_cast<float>(width()),
+                         e.tfinger.y * static_cast<float>(height()));
                 break;
             case SDL_FINGERDOWN:
                 // One finger taps; a pinch or a second thumb is no tap at all.
@@ -201,6 +214,13 @@ void WindowSdl::Poll(std::vector<WindowEvent>& out) {
                 break;
         }
     }
+}
+
+bool WindowSdl::Held(float& x, float& y) const {
+    if (!pressed_ || std::hypot(pointerX_ - pressX_, pointerY_ - pressY_) > kTapSlop) return false;
+    x = pressX_;
+    y = pressY_;
+    return true;
 }
 
 void WindowSdl::Swap() {

@@ -41,6 +41,10 @@ class WindowSdl {
     void SetIcon(const std::string& file);
     void Raise();
 
+    // True while a press is held that would tap if lifted now (not slid past the tap's
+    // slop); x, y receive where it went down, which is where its tap lands.
+    bool Held(float& x, float& y) const;
+
     int width() const;  // window size (input coordinates)
     int height() const;
     void DrawableSize(int& w, int& h) const;  // pixels of the GL surface
@@ -67,6 +71,7 @@ class WindowSdl {
     // Press position of the mouse or finger, for a tap on release.
     bool pressed_ = false;
     float pressX_ = 0, pressY_ = 0;
+    float pointerX_ = 0, pointerY_ = 0;  // where the held press is now
     int fingersDown_ = 0;
     long long pressFinger_ = -1;  // the finger of the press; a second finger ends the tap
 };
