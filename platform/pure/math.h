@@ -4,6 +4,8 @@
 // normalises a copy.
 #include <cmath>
 
+#include "platform/det_math.h"
+
 namespace plat {
 
 struct Vec2 {
@@ -66,8 +68,10 @@ struct Quat {
         float n = axis.Magnitude();
         if (n <= 0) return {};
         float half = degrees * 3.14159265358979f / 360.0f;
-        float s = std::sin(half) / n;
-        return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
+        float sin, cos;
+        DetSinCos(half, &sin, &cos);
+        const float s = sin / n;
+        return {axis.x * s, axis.y * s, axis.z * s, cos};
     }
     static Quat Euler(float xDeg, float yDeg, float zDeg) {
         // Applied z, then x, then y, as a level editor shows them.
