@@ -39,6 +39,9 @@ class Backend {
     std::function<void(const InputEvent&)> inputSink;
     // The record key (the window's F9): starts or stops keeping the session's recording.
     std::function<void()> recordKey;
+    // Runs one frame at once, out of the display's pace: a hidden page may get no other frame
+    // before it ends, and its pause (which saves) must not wait for one.
+    std::function<void()> stepNow;
 
   protected:
     void Send(eng::Scene* scene, const InputEvent& e) {

@@ -37,6 +37,7 @@ BackendSdl::BackendSdl(BackendSdlOptions options) : options_(std::move(options))
 BackendSdl::~BackendSdl() {
     plat::OnPageHidden(nullptr);
     plat::OnPageBack(nullptr);
+    plat::OnPageRecord(nullptr);
     renderer_.reset();  // GL objects go while the context still exists
     text_.reset();
     window_.reset();
@@ -86,13 +87,17 @@ void BackendSdl::Attach(eng::Scene* scene) {
     // A recorded session's network wraps the one that draws and takes the taps.
     if (auto* tape = dynamic_cast<plat::AdNetworkTape*>(ads_))
         simulatedAds_ = dynamic_cast<plat::AdNetworkSimulated*>(tape->Inner());
-    // A hidden page may get no frame before it ends: its pause (and so the save) runs now.
+    // The page's pause takes the input path like the window's, so a recording keeps it; a
+    // hidden page may get no frame before it ends, so the frame that pauses (and saves) runs
+    // now.
     plat::OnPageHidden([this](bool hidden) {
         if (!scene_ || hidden == paused_) return;
-        paused_ = hidden;
-        scene_->BroadcastPause(hidden);
+        using K = plat::WindowEvent::Kind;
+        Handle({hidden ? K::Pause : K::Resume, 0, 0});
+        if (hidden && stepNow) stepNow();
     });
     plat::OnPageBack([this] { Handle({plat::WindowEvent::Kind::Back, 0, 0}); });
+    plat::OnPageRecord([this] { Handle({plat::WindowEvent::Kind::Record, 0, 0}); });
 }
 
 void BackendSdl::Raise() {

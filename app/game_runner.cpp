@@ -25,6 +25,7 @@
 #include "platform/java_bridge.h"
 #include "platform/main_loop.h"
 #include "platform/mixer.h"
+#include "platform/page_events.h"
 #include "platform/pure/bounded_file.h"
 #ifdef PAWNROLL_HAS_DESKTOP
 #include "platform/desktop/sdl/mixer_sdl.h"
@@ -330,6 +331,10 @@ bool GameRunner::Init(std::unique_ptr<Backend> backend, std::string* error) {
 
     backend_->inputSink = [this](const InputEvent& e) { Input(e); };
     backend_->recordKey = [this] { ToggleRecording(); };
+    // A replay keeps to the tape's frames.
+    backend_->stepNow = [this] {
+        if (!inFrame_ && !quitting_ && !Replaying()) Frame();
+    };
     backend_->Attach(scene);
     if (sceneBuilder_) {
         if (!sceneBuilder_(*scene)) {
@@ -348,6 +353,11 @@ bool GameRunner::Init(std::unique_ptr<Backend> backend, std::string* error) {
 }
 
 bool GameRunner::Frame() {
+    inFrame_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{inFrame_};
     double dt = backend_->BeginFrame();
     if (session_) {
         // A window's frame times in steps of 0.1 ms keep its tape to about a byte a frame.
@@ -402,6 +412,7 @@ void GameRunner::ToggleRecording() {
         StopRecording();
         std::fprintf(stderr, "pawnroll: recording saved in %s (%zu bytes)\n", w.Path().c_str(),
                      w.Size());
+        plat::RecordingChanged(false, w.Path());
         return;
     }
     const plat::CivilTime t = plat::LocalClockReal().Now().ToCivil();
@@ -414,6 +425,7 @@ void GameRunner::ToggleRecording() {
         return;
     }
     RecordingNotice(w.Path(), " F9 again stops it.");
+    plat::RecordingChanged(true, w.Path());
 }
 
 void GameRunner::Quit() {

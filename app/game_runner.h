@@ -134,6 +134,7 @@ class GameRunner {
     std::unique_ptr<eng::Scene> scene_;
     std::function<bool(eng::Scene&)> sceneBuilder_;
     bool quitting_ = false;
+    bool inFrame_ = false;
     bool backendFailed_ = false;
     std::shared_ptr<Config> config_;
     std::string configPath_;  // the file the table came from, if any

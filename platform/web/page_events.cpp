@@ -16,6 +16,10 @@ std::function<void()>& Back() {
     static std::function<void()> handler;
     return handler;
 }
+std::function<void()>& Record() {
+    static std::function<void()> handler;
+    return handler;
+}
 std::function<std::string(const std::string&)>& Requests() {
     static std::function<std::string(const std::string&)> handler;
     return handler;
@@ -28,6 +32,18 @@ void OnPageHidden(std::function<void(bool hidden)> handler) {
 
 void OnPageBack(std::function<void()> handler) {
     Back() = std::move(handler);
+}
+
+void OnPageRecord(std::function<void()> handler) {
+    Record() = std::move(handler);
+}
+
+void RecordingChanged(bool recording, const std::string& path) {
+    EM_ASM(
+        {
+            if (Module.pawnrollRecording) Module.pawnrollRecording($0 != 0, UTF8ToString($1));
+        },
+        recording, path.c_str());
 }
 
 void ServePageRequests(std::function<std::string(const std::string& line)> handler) {
@@ -49,6 +65,9 @@ EMSCRIPTEN_KEEPALIVE void pawnroll_page_hidden(int hidden) {
 }
 EMSCRIPTEN_KEEPALIVE void pawnroll_back() {
     if (plat::Back()) plat::Back()();
+}
+EMSCRIPTEN_KEEPALIVE void pawnroll_record() {
+    if (plat::Record()) plat::Record()();
 }
 EMSCRIPTEN_KEEPALIVE const char* pawnroll_drive(const char* line) {
     static std::string answer;  // read by the caller before the next request

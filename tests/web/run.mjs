@@ -245,6 +245,63 @@ test("storage_refused_notice", async (g) => {
   await g.shot("storage_refused_notice");
 });
 
+test("record_replay", async (g) => {
+  // A player's recording from the page's address: taps, the page hidden and shown again,
+  // stopped by the page's button, downloaded, then replayed headless in a page of its own.
+  await g.open("?record=1");
+  await g.page.waitForSelector("#rec-stop", { timeout: 20000 });
+  const view = await g.page.evaluate(() => [innerWidth, innerHeight]);
+  await g.page.waitForTimeout(5000);  // past the loading screen, to the first panel
+  for (let i = 0; i < 3; i++) {
+    await g.page.waitForTimeout(700);
+    await g.page.touchscreen.tap(view[0] / 2, view[1] * 0.55);
+  }
+  // The page's own hide: the pause (and the save it makes) runs before the handler returns,
+  // without waiting for an animation frame that a hidden page would not get.
+  const copying = await g.page.evaluate(() => {
+    const before = Module.pawnrollStorage.saves;
+    Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+    return Module.pawnrollStorage.running || Module.pawnrollStorage.saves > before;
+  });
+  if (!copying) throw new Error("hiding the page started no save");
+  await g.page.waitForTimeout(400);
+  await g.page.evaluate(() => {
+    Object.defineProperty(document, "visibilityState", { value: "visible", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  await g.page.waitForTimeout(700);
+  await g.page.touchscreen.tap(view[0] / 2, view[1] * 0.7);
+  await g.page.waitForTimeout(500);
+  await g.shot("record_replay_recording");
+  const [download] = await Promise.all([g.page.waitForEvent("download"), g.page.click("#rec-stop")]);
+  const name = download.suggestedFilename();
+  if (!/^recording-\d{4}-\d\d-\d\d-\d{6}\.pawnrec$/.test(name)) throw new Error("the download is named " + name);
+  const file = path.join(shots, "..", name);
+  await download.saveAs(file);
+  const bytes = fs.readFileSync(file);
+  if (bytes.subarray(0, 8).toString() !== "PAWNREC\n") throw new Error("the download is no recording");
+  if (!(await g.page.isVisible("#rec-file"))) throw new Error("no link to the saved recording");
+  if (await g.page.isVisible("#rec-stop")) throw new Error("the stop button stayed");
+
+  const replay = await g.page.context().browser().newContext(PHONE);
+  try {
+    const page = await replay.newPage();
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(e.message));
+    await page.goto(g.base + "?replay=1");
+    await page.setInputFiles("#replay-file", file);
+    const verdict = await page
+      .waitForFunction(() => (window.pawnrollOutput || []).find((l) => /^replay: |^pawnroll: (the replay|the recording|cannot read)/.test(l)), null, { timeout: 60000 })
+      .then((h) => h.jsonValue());
+    if (!/matched the recording to its end/.test(verdict)) throw new Error("the replay says: " + verdict);
+    if (errors.length) throw new Error("replay page errors: " + errors.join("; "));
+    await page.screenshot({ path: path.join(shots, "record_replay_verdict.png") });
+  } finally {
+    await replay.close();
+  }
+});
+
 const { server, base } = await serveSite(site);
 const browser = await chromium.launch({
   executablePath: CHROMIUM,

@@ -1,5 +1,6 @@
 // The page around the game: one game per origin, the service worker, the loading bar, the
-// browser's back action, and the deep link from the address (?link=...).
+// browser's back action, the deep link from the address (?link=...), a recording of the
+// session (?record=1) and, on this machine, a recording's replay (?replay=1).
 "use strict";
 (function () {
   const status = document.getElementById("status");
@@ -18,14 +19,66 @@
     navigator.serviceWorker.register("sw.js").catch(() => {});
   }
 
+  const query = new URLSearchParams(location.search);
+  // The driver and the replay only on this machine's own address: a link from elsewhere
+  // cannot turn a player's game into a driven one or set its clock.
+  const local = location.hostname === "127.0.0.1" || location.hostname === "localhost";
+  const replaying = local && query.get("replay") === "1";
+  const REPLAY_FILE = "/tmp/replay.pawnrec";
+
+  // What the game prints, kept for the replay's verdict (and the tests).
+  window.pawnrollOutput = [];
+  function output(text, warn) {
+    window.pawnrollOutput.push(text);
+    if (warn) console.warn(text);
+    else console.log(text);
+    if (replaying && /^(replay:|pawnroll: )/.test(text)) notice(text);
+  }
+
+  // The session's recording: the game keeps its tape from the start; the first press (the
+  // button, F9) saves it so far and goes on into it, the second ends it and hands the file
+  // over as a download named as in the data folder.
+  function recordButton() {
+    let box = document.getElementById("rec");
+    if (!box) {
+      box = document.createElement("div");
+      box.id = "rec";
+      document.body.appendChild(box);
+    }
+    return box;
+  }
+  function recordingChanged(recording, file) {
+    const box = recordButton();
+    box.textContent = "";
+    const name = file.slice(file.lastIndexOf("/") + 1);
+    if (recording) {
+      const stop = document.createElement("button");
+      stop.id = "rec-stop";
+      stop.textContent = "\u25cf REC \u00b7 Stop";
+      stop.title = "Stop the recording and download it";
+      stop.addEventListener("click", () => Module._pawnroll_record());
+      box.appendChild(stop);
+      return;
+    }
+    const url = URL.createObjectURL(new Blob([Module.FS.readFile(file)], { type: "application/octet-stream" }));
+    const link = document.createElement("a");
+    link.id = "rec-file";
+    link.href = url;
+    link.download = name;
+    link.textContent = "Recording saved: " + name;
+    const close = document.createElement("button");
+    close.textContent = "\u00d7";
+    close.title = "Close";
+    close.addEventListener("click", () => box.remove());
+    box.append(link, close);
+    link.click();
+  }
+
   function gameArguments() {
-    const query = new URLSearchParams(location.search);
+    if (replaying) return ["--replay", REPLAY_FILE, "--headless"];
     const args = ["--data-dir", "/data"];
     const link = query.get("link");
     if (link) args.push("--uri", link);
-    // The automation driver (docs/web.md) only on this machine's own address: a link from
-    // elsewhere cannot turn a player's game into a driven one or set its clock.
-    const local = location.hostname === "127.0.0.1" || location.hostname === "localhost";
     if (local && query.get("drive") === "1") {
       args.push("--drive");
       if (/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d$/.test(query.get("clock") || "")) args.push("--clock", query.get("clock"));
@@ -52,13 +105,15 @@
       .catch((e) => console.warn("the music could not be fetched: " + e.message));
   }
 
-  function start() {
+  function start(tape) {
     window.Module = {
       canvas: document.getElementById("canvas"),
       arguments: gameArguments(),
       pawnrollNotice: notice,
-      print: (text) => console.log(text),
-      printErr: (text) => console.warn(text),
+      print: (text) => output(text, false),
+      printErr: (text) => output(text, true),
+      pawnrollRecording: recordingChanged,
+      preRun: tape ? [() => Module.FS.writeFile(REPLAY_FILE, tape)] : [],
       setStatus: (text) => {
         // "Downloading data... (123/456)" while the data comes in.
         const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
@@ -76,6 +131,7 @@
         loading.style.display = "none";
         window.pawnrollFirstFrameAt = performance.now();
         fetchLate();
+        if (query.get("record") === "1") Module._pawnroll_record();
       },
       onAbort: (what) => notice("The game stopped: " + what),
     };
@@ -91,6 +147,26 @@
     document.body.appendChild(script);
   }
 
+  // A recording from a player, replayed headless in this page (docs/replay.md): the verdict
+  // shows in the notice.
+  function chooseTape() {
+    loading.style.display = "none";
+    notice("Choose a recording to replay: ");
+    const input = document.createElement("input");
+    input.type = "file";
+    input.id = "replay-file";
+    input.accept = ".pawnrec";
+    input.addEventListener("change", () => {
+      if (!input.files.length) return;
+      input.files[0].arrayBuffer().then((bytes) => {
+        notice("Replaying " + input.files[0].name + "\u2026");
+        start(new Uint8Array(bytes));
+      });
+    });
+    document.getElementById("notice").appendChild(input);
+  }
+  const begin = replaying ? chooseTape : () => start(null);
+
   // Two tabs would share one record and overwrite each other's progress: the second one plays
   // nothing. The lock is held for as long as this page lives.
   if (navigator.locks) {
@@ -101,10 +177,10 @@
         notice("Pawnroll is already open in another tab or window. Play it there, or close it and reload this page.");
         return;
       }
-      start();
+      begin();
       return new Promise(() => {});
     });
   } else {
-    start();
+    begin();
   }
 })();
