@@ -63,6 +63,7 @@ Scene::BuildScope::~BuildScope() {
     // All creation hooks first, then enables, in creation order.
     std::vector<Component*> created;
     created.swap(scene_.pendingCreate_);
+    scene_.startsWaiting_ = true;
     for (Component* c : created) {
         if (c->created_) continue;
         c->created_ = true;
@@ -81,6 +82,7 @@ void Scene::OnComponentAdded(Component* c) {
     components_.push_back(c);
     if (c->updates_) updaters_.push_back(c);
     pendingStart_.push_back(c);
+    startsWaiting_ = true;
     if (buildDepth_ > 0) {
         pendingCreate_.push_back(c);
         return;
@@ -90,6 +92,7 @@ void Scene::OnComponentAdded(Component* c) {
 
 void Scene::RunCreateHooks(Component* c) {
     c->created_ = true;
+    startsWaiting_ = true;
     c->OnCreate();
     GameObject* go = c->gameObject();
     if (!c->enabled_ && !go->destroyPending() && go->activeInHierarchy()) {
@@ -108,6 +111,7 @@ void Scene::RefreshActivation(GameObject* root, bool becameActive) {
     std::vector<GameObject*> objects;
     CollectSubtree(root, objects);
     if (becameActive) {
+        startsWaiting_ = true;
         // Parents first; a hook may change the tree, so each object is checked when reached.
         for (GameObject* go : objects) {
             if (go->destroyPending_ || !go->activeInHierarchy()) continue;
@@ -224,7 +228,9 @@ void Scene::RunPhysics() {
 }
 
 void Scene::RunStarts() {
-    if (pendingStart_.empty()) return;
+    // Those left waiting last time wait on until something is created or comes active.
+    if (pendingStart_.empty() || !startsWaiting_) return;
+    startsWaiting_ = false;
     scratch_.assign(pendingStart_.begin(), pendingStart_.end());
     pendingStart_.clear();
     for (Component* c : scratch_) {

@@ -125,6 +125,7 @@ class Scene {
     int buildDepth_ = 0;
     bool quitRequested_ = false;
     bool framesDrawn_ = true;
+    bool startsWaiting_ = false;  // pendingStart_ may hold one that can start now
     Scene* previous_ = nullptr;
 };
 

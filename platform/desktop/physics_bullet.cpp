@@ -95,7 +95,7 @@ TrajectoryCache& Trajectories() {
 
 }  // namespace
 
-// Everything Bullet keeps between steps; thrown away whole by Rebuild().
+// Everything Bullet keeps between steps; Rebuild() makes the world in it anew.
 struct PhysicsWorldBullet::Core {
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
@@ -110,6 +110,18 @@ struct PhysicsWorldBullet::Core {
         info.m_defaultMaxCollisionAlgorithmPoolSize = 32;
         config = std::make_unique<btDefaultCollisionConfiguration>(info);
         dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+        Fresh(gravity, shortcuts);
+    }
+
+    // A new world with nothing in it. The collision configuration and the dispatcher hold no
+    // state of a world once every body is gone (only their tables of algorithms, slow to
+    // build), so they stay.
+    void Fresh(Vec3 gravity, bool shortcuts) {
+        world.reset();
+        solver.reset();
+        broadphase.reset();
+        if (dispatcher->getNumManifolds() > 0)
+            dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
         broadphase = std::make_unique<btDbvtBroadphase>();
         solver = std::make_unique<btSequentialImpulseConstraintSolver>();
         world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
@@ -261,8 +273,7 @@ void PhysicsWorldBullet::Rebuild() {
         core_->world->removeRigidBody(s->body.get());
         s->body.reset();
     }
-    core_.reset();
-    core_ = std::make_unique<Core>(gravity_, shortcuts_);
+    core_->Fresh(gravity_, shortcuts_);
     for (auto& s : statics_)
         AddStaticToCore(*s);
     for (auto& b : boxes_)
