@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "content/art_resources.h"
-#include "content/main_scene.h"
+#include "content/core_resources.h"
 #include "content/panel_templates.h"
 
 namespace content {
@@ -24,16 +24,7 @@ std::string ResourceDir() {
 void RegisterAll(const std::string& resDir) {
     RegisterArt(resDir);
     RegisterCore();
-    RegisterPanel_Loading();
-    RegisterPanel_Game();
-    RegisterPanel_Reward();
-    RegisterPanel_Notice();
-    RegisterPanel_BuyEnergy();
-    RegisterPanel_Setting();
-    RegisterPanel_RateUs();
-    RegisterPanel_Jackpot();
-    RegisterPanel_Signin();
-    RegisterPanel_Exchange();
+    RegisterPanels();
 }
 
 }  // namespace content

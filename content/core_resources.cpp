@@ -3,7 +3,7 @@
 
 #include "content/art_resources.h"
 #include "content/config_file.h"
-#include "content/main_scene.h"
+#include "content/core_resources.h"
 #include "engine/assets.h"
 #include "engine/render.h"
 #include "engine/resources.h"

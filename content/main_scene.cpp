@@ -1,4 +1,4 @@
-#include "content/main_scene.h"
+#include "content/content.h"
 
 #include <cmath>
 #include <memory>

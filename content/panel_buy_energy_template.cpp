@@ -5,8 +5,7 @@
 
 namespace content {
 
-namespace {
-eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
+eng::GameObject* BuildPanel_BuyEnergy(eng::Scene& scene, eng::Transform* parent) {
     eng::Transform* w = nullptr;
     auto* panel = NewDialog<Panel_BuyEnergy>(scene, parent, "Panel_BuyEnergy", "OUT OF ENERGY", &w);
     ImageWidget(scene, w, "img_amountFrame", {-20, 90}, {0, 0}, "Common/inset");
@@ -16,11 +15,6 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     panel->btn_ad = ButtonWidget(scene, w, "btn_ad", {0, -170}, {0, 0}, "Common/btn_video", "WATCH",
                                  60, {43, 0});
     return panel->gameObject();
-}
-}  // namespace
-
-void RegisterPanel_BuyEnergy() {
-    RegisterTemplate("Panel/Panel_BuyEnergy", Build);
 }
 
 }  // namespace content

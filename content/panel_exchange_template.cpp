@@ -30,7 +30,9 @@ eng::Toggle* Tab(eng::Scene& scene, eng::Transform* parent, const std::string& n
     return toggle;
 }
 
-eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
+}  // namespace
+
+eng::GameObject* BuildPanel_Exchange(eng::Scene& scene, eng::Transform* parent) {
     auto* panel = NewPanel<Panel_Exchange>(scene, parent, "Panel_Exchange");
     eng::Transform* r = panel->transform();
     PopsIn(panel);
@@ -74,11 +76,6 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     panel->go_tip = tip->gameObject();
     panel->SetCloseButton(CloseButton(scene, w, {420, kWindowSize.y / 2 - 50}));
     return panel->gameObject();
-}
-}  // namespace
-
-void RegisterPanel_Exchange() {
-    RegisterTemplate("Panel/Panel_Exchange", Build);
 }
 
 }  // namespace content

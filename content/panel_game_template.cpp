@@ -9,8 +9,7 @@
 
 namespace content {
 
-namespace {
-eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
+eng::GameObject* BuildPanel_Game(eng::Scene& scene, eng::Transform* parent) {
     auto* panel = NewPanel<Panel_Game>(scene, parent, "Panel_Game");
     eng::Transform* r = panel->transform();
 
@@ -70,11 +69,6 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
         r->Find(bottom)->gameObject()->AddComponent<eng::EdgeAnchor>()->edge =
             eng::EdgeAnchor::Edge::Bottom;
     return panel->gameObject();
-}
-}  // namespace
-
-void RegisterPanel_Game() {
-    RegisterTemplate("Panel/Panel_Game", Build);
 }
 
 }  // namespace content

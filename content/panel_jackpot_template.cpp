@@ -39,7 +39,9 @@ void BuildWin(eng::Scene& scene, eng::Transform* r, Panel_Jackpot* panel) {
         TextWidget(scene, banner->transform(), "text_win", {0, 12}, {700, 170}, "", 96);
 }
 
-eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
+}  // namespace
+
+eng::GameObject* BuildPanel_Jackpot(eng::Scene& scene, eng::Transform* parent) {
     auto* panel = NewPanel<Panel_Jackpot>(scene, parent, "Panel_Jackpot");
     eng::Transform* r = panel->transform();
     // A full-screen machine: only a hint of the pop.
@@ -108,11 +110,6 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
         TextWidget(scene, r, "btn_close", {0, -660}, {440, 110}, "No, thanks", 56);
     panel->SetCloseButton(nothanks->gameObject()->AddComponent<eng::Button>());
     return panel->gameObject();
-}
-}  // namespace
-
-void RegisterPanel_Jackpot() {
-    RegisterTemplate("Panel/Panel_Jackpot", Build);
 }
 
 }  // namespace content

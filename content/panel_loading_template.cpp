@@ -6,8 +6,7 @@
 
 namespace content {
 
-namespace {
-eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
+eng::GameObject* BuildPanel_Loading(eng::Scene& scene, eng::Transform* parent) {
     auto* panel = NewPanel<Panel_Loading>(scene, parent, "Panel_Loading");
     eng::Transform* r = panel->transform();
 
@@ -30,11 +29,6 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     panel->loadSlider = slider;
     panel->loadNum = TextWidget(scene, bar->transform(), "loadNum", {0, -90}, {400, 80}, "0%", 52);
     return panel->gameObject();
-}
-}  // namespace
-
-void RegisterPanel_Loading() {
-    RegisterTemplate("Panel/Panel_Loading", Build);
 }
 
 }  // namespace content

@@ -5,17 +5,11 @@
 
 namespace content {
 
-namespace {
-eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
+eng::GameObject* BuildPanel_Notice(eng::Scene& scene, eng::Transform* parent) {
     eng::Transform* w = nullptr;
     auto* panel = NewDialog<Panel_Notice>(scene, parent, "Panel_Notice", "NOTICE", &w);
     panel->text_msg = TextWidget(scene, w, "text_msg", {0, -20}, {800, 260}, "", 56, kInk);
     return panel->gameObject();
-}
-}  // namespace
-
-void RegisterPanel_Notice() {
-    RegisterTemplate("Panel/Panel_Notice", Build);
 }
 
 }  // namespace content

@@ -7,8 +7,7 @@
 
 namespace content {
 
-namespace {
-eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
+eng::GameObject* BuildPanel_RateUs(eng::Scene& scene, eng::Transform* parent) {
     eng::Transform* w = nullptr;
     auto* panel = NewDialog<Panel_RateUs>(scene, parent, "Panel_RateUs", "RATE US", &w);
     for (int i = 0; i < 5; ++i)
@@ -19,11 +18,6 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     panel->btn_yes =
         ButtonWidget(scene, w, "btn_yes", {0, -190}, {0, 0}, "Common/btn_green", "RATE NOW");
     return panel->gameObject();
-}
-}  // namespace
-
-void RegisterPanel_RateUs() {
-    RegisterTemplate("Panel/Panel_RateUs", Build);
 }
 
 }  // namespace content

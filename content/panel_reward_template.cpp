@@ -46,7 +46,9 @@ void BuildPaid(eng::Scene& scene, eng::Transform* view, Panel_Reward* panel) {
                                   96, {1, 0.9f, 0.2f, 1});
 }
 
-eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
+}  // namespace
+
+eng::GameObject* BuildPanel_Reward(eng::Scene& scene, eng::Transform* parent) {
     auto* panel = NewPanel<Panel_Reward>(scene, parent, "Panel_Reward");
     eng::Transform* r = panel->transform();
     PopsIn(panel);
@@ -106,11 +108,6 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
 
     panel->SetCloseButton(CloseButton(scene, r, {430, 600}));
     return panel->gameObject();
-}
-}  // namespace
-
-void RegisterPanel_Reward() {
-    RegisterTemplate("Panel/Panel_Reward", Build);
 }
 
 }  // namespace content

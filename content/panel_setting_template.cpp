@@ -5,8 +5,7 @@
 
 namespace content {
 
-namespace {
-eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
+eng::GameObject* BuildPanel_Setting(eng::Scene& scene, eng::Transform* parent) {
     eng::Transform* w = nullptr;
     auto* panel = NewDialog<Panel_Setting>(scene, parent, "Panel_Setting", "SETTINGS", &w);
     // Each switch's picture is the button itself; the dialog sets it when it is created.
@@ -19,11 +18,6 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     panel->img_sound = panel->btn_sound->GetComponent<eng::Image>();
     TextWidget(scene, w, "text_sound", {180, -130}, {300, 80}, "SOUND", 48, kInk);
     return panel->gameObject();
-}
-}  // namespace
-
-void RegisterPanel_Setting() {
-    RegisterTemplate("Panel/Panel_Setting", Build);
 }
 
 }  // namespace content

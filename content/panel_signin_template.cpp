@@ -43,7 +43,9 @@ void BuildSlider(eng::Scene& scene, eng::Transform* parent, Panel_Signin* panel)
             ->transform();
 }
 
-eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
+}  // namespace
+
+eng::GameObject* BuildPanel_Signin(eng::Scene& scene, eng::Transform* parent) {
     auto* panel = NewPanel<Panel_Signin>(scene, parent, "Panel_Signin");
     eng::Transform* r = panel->transform();
     PopsIn(panel);
@@ -67,11 +69,6 @@ eng::GameObject* Build(eng::Scene& scene, eng::Transform* parent) {
     panel->btn_nothanks = nothanks->gameObject()->AddComponent<eng::Button>();
     panel->SetCloseButton(CloseButton(scene, r, {420, 580}));
     return panel->gameObject();
-}
-}  // namespace
-
-void RegisterPanel_Signin() {
-    RegisterTemplate("Panel/Panel_Signin", Build);
 }
 
 }  // namespace content

@@ -1,15 +1,24 @@
 #pragma once
-// Each panel's template registers itself under its resource path ("Panel/Panel_Game", ...).
-// One function per panel, defined beside that panel's template builder in content/.
+// Each panel's template builder, BuildPanel_X, one per row of the panel list, defined in that
+// panel's content/panel_x_template.cpp; RegisterPanels registers them all under their paths.
+#include "shared/panel_type.h"
+
+namespace eng {
+class GameObject;
+class Scene;
+class Transform;
+}  // namespace eng
+
 namespace content {
-void RegisterPanel_Jackpot();
-void RegisterPanel_Notice();
-void RegisterPanel_Loading();
-void RegisterPanel_Game();
-void RegisterPanel_Reward();
-void RegisterPanel_BuyEnergy();
-void RegisterPanel_Setting();
-void RegisterPanel_Exchange();
-void RegisterPanel_Signin();
-void RegisterPanel_RateUs();
+
+#define PAWNROLL_PANEL_BUILDER(member, number, path) \
+    eng::GameObject* BuildPanel_##member(eng::Scene& scene, eng::Transform* parent);
+PAWNROLL_PANELS(PAWNROLL_PANEL_BUILDER)
+#undef PAWNROLL_PANEL_BUILDER
+
+// One panel's template, under its resource path ("Panel/Panel_Game", ...).
+void RegisterPanel(PanelType type);
+// Every panel's template.
+void RegisterPanels();
+
 }  // namespace content

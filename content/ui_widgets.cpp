@@ -4,7 +4,7 @@
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "panels/mutiple_badge.h"
-#include "panels/panel_util.h"
+#include "panels/mutiples.h"
 #include "panels/pop_in.h"
 
 namespace content {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/transform.h"
-#include "panels/panel_util.h"
+#include "panels/mutiples.h"
 
 void MutipleBadge::Update() {
     if (!label) return;

@@ -6,7 +6,7 @@
 #include "engine/game_object.h"
 #include "engine/resources.h"
 #include "panels/panel_manager.h"
-#include "panels/panel_util.h"
+#include "panels/widget_state.h"
 #include "shared/money_text.h"
 
 void Panel_Exchange::OnCreate() {

@@ -5,7 +5,8 @@
 #include "engine/resources.h"
 #include "engine/time.h"
 #include "panels/panel_manager.h"
-#include "panels/panel_util.h"
+#include "panels/sound_and_video.h"
+#include "panels/widget_state.h"
 #include "shared/money_text.h"
 
 namespace {

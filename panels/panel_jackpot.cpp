@@ -12,8 +12,9 @@
 #include "fx/audio_manager.h"
 #include "fx/coin_shower.h"
 #include "panels/panel_manager.h"
-#include "panels/panel_util.h"
 #include "panels/pop_in.h"
+#include "panels/sound_and_video.h"
+#include "panels/widget_state.h"
 #include "platform/pure/random.h"
 #include "shared/money_text.h"
 

@@ -8,7 +8,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "panels/panel_manager.h"
-#include "panels/panel_util.h"
+#include "panels/widget_state.h"
 
 namespace {
 // The bar's end comes when the background has shrunk below this x scale.

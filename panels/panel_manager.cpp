@@ -27,18 +27,8 @@ void LogNoScript(const eng::GameObject* go) {
 }  // namespace
 
 PanelManager::PanelManager() {
-    PanelPathDic = {
-        {Key(PanelType::Jackpot), "Panel/Panel_Jackpot"},
-        {Key(PanelType::Notice), "Panel/Panel_Notice"},
-        {Key(PanelType::Loading), "Panel/Panel_Loading"},
-        {Key(PanelType::Game), "Panel/Panel_Game"},
-        {Key(PanelType::Reward), "Panel/Panel_Reward"},
-        {Key(PanelType::BuyEnergy), "Panel/Panel_BuyEnergy"},
-        {Key(PanelType::Setting), "Panel/Panel_Setting"},
-        {Key(PanelType::Exchange), "Panel/Panel_Exchange"},
-        {Key(PanelType::Signin), "Panel/Panel_Signin"},
-        {Key(PanelType::RateUs), "Panel/Panel_RateUs"},
-    };
+    for (const PanelRow& row : kPanelRows)
+        PanelPathDic[Key(row.type)] = std::string(row.path);
 }
 
 PanelManager::~PanelManager() {

@@ -2,7 +2,8 @@
 
 #include "core/game_manager.h"
 #include "panels/panel_manager.h"
-#include "panels/panel_util.h"
+#include "panels/sound_and_video.h"
+#include "panels/widget_state.h"
 
 void Panel_Notice::OnEnter() {
     PanelBase::OnEnter();

@@ -4,7 +4,7 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "panels/panel_manager.h"
-#include "panels/panel_util.h"
+#include "panels/widget_state.h"
 #include "platform/settings.h"
 #include "platform/url_opener.h"
 

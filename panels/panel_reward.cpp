@@ -12,9 +12,12 @@
 #include "engine/time.h"
 #include "fx/audio_manager.h"
 #include "panels/burst_out.h"
+#include "panels/mutiples.h"
 #include "panels/panel_manager.h"
-#include "panels/panel_util.h"
 #include "panels/pop_in.h"
+#include "panels/sound_and_video.h"
+#include "panels/text_layout.h"
+#include "panels/widget_state.h"
 #include "shared/money_text.h"
 
 namespace {

@@ -8,7 +8,8 @@
 #include "engine/transform.h"
 #include "fx/audio_manager.h"
 #include "panels/panel_manager.h"
-#include "panels/panel_util.h"
+#include "panels/sound_and_video.h"
+#include "panels/widget_state.h"
 #include "platform/clock.h"
 #include "platform/pure/compat.h"
 

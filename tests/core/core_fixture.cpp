@@ -3,7 +3,8 @@
 #include <unistd.h>
 #include <atomic>
 
-#include "content/main_scene.h"
+#include "content/content.h"
+#include "content/core_resources.h"
 #include "core/die_physics.h"
 #include "core/save_file.h"
 #include "engine/assets.h"

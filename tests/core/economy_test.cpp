@@ -173,7 +173,7 @@ namespace {
 using HudRefreshTest = CoreFixture;
 
 TEST_F(HudRefreshTest, CountersFollowTheHudThePanelStackHolds) {
-    content::RegisterPanel_Game();
+    content::RegisterPanel(PanelType::Game);
     Build(1);
     ASSERT_TRUE(gm->AddGold(25));
     ASSERT_TRUE(gm->AddCash(125));

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "content/main_scene.h"
+#include "content/core_resources.h"
 #include "core/config.h"
 #include "core/save_file.h"
 #include "core/save_manager.h"

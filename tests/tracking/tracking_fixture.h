@@ -22,7 +22,7 @@
 #include "app/game_runner.h"
 #include "content/ads_object.h"
 #include "content/content.h"
-#include "content/main_scene.h"
+#include "content/core_resources.h"
 #include "content/tracking_objects.h"
 #include "core/game_manager.h"
 #include "core/player_info.h"

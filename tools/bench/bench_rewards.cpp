@@ -5,7 +5,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "content/main_scene.h"
+#include "content/content.h"
+#include "content/core_resources.h"
 #include "core/game_manager.h"
 #include "core/player_info.h"
 #include "engine/log.h"
