@@ -1,11 +1,11 @@
 #include "ads/ads.h"
 
 #include "ads/ad_reports.h"
+#include "core/game_manager.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/ui.h"
-#include "panels/panel_manager.h"
 #include "platform/ad_network.h"
 #include "platform/settings.h"
 
@@ -87,7 +87,8 @@ eng::Routine Ads::WaitLoadAD(bool isRewardedAd, int32_t clickAdTime) {
         co_return;
     }
     // A second press in the same showing that finds nothing gives up on the panel.
-    if (PanelManager::Instance) PanelManager::Instance->CloseTopPanel();
+    if (GameManager* gm = GameManager::Instance; gm && gm->panelManager)
+        gm->panelManager->CloseTopPanel();
     if (noticeText) noticeText->text = text;
     co_await eng::WaitSeconds(2);
     SetNoticeShown(false);

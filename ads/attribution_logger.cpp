@@ -60,6 +60,7 @@ AttributionLogger::AttributionLogger(const plat::Settings& settings) {
 
 AttributionLogger::~AttributionLogger() {
     if (Instance == this) Instance = nullptr;
+    if (GameManager::Instance) GameManager::Instance->UnplugTracking(this);
 }
 
 void AttributionLogger::OnCreate() {
@@ -89,6 +90,24 @@ void AttributionLogger::OnDestroy() {
 
 plat::AttributionSdk* AttributionLogger::Sdk() const {
     return scene().services().attribution;
+}
+
+const std::string& AttributionLogger::Token(TrackedEvent event) const {
+    switch (event) {
+        case TrackedEvent::Open:
+            return TOKEN_open;
+        case TrackedEvent::Ad:
+            return TOKEN_ad;
+        case TrackedEvent::NoAds:
+            return TOKEN_noads;
+        case TrackedEvent::StageEnd:
+            return TOKEN_stage_end;
+        case TrackedEvent::DeepLink:
+            return TOKEN_deeplink;
+        case TrackedEvent::PackB:
+            return TOKEN_packb;
+    }
+    return TOKEN_open;
 }
 
 void AttributionLogger::TrackEventNoParam(const std::string& token) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ports/tracking_port.h"
 #include "engine/component.h"
 #include "engine/routine.h"
 #include "platform/http_client.h"
@@ -19,11 +20,11 @@ class AttributionSdk;
 class Settings;
 }  // namespace plat
 
-class AttributionLogger : public eng::Component {
+class AttributionLogger : public eng::Component, public TrackingPort {
   public:
     static AttributionLogger* Instance;
 
-    using EventParams = std::vector<std::pair<std::string, std::string>>;
+    using EventParams = TrackingPort::EventParams;
 
     // What became of this run's install-source check (for the driver and the tests; the
     // game itself never reports it).
@@ -59,8 +60,9 @@ class AttributionLogger : public eng::Component {
     void Start() override;
     void OnDestroy() override;
 
-    void TrackEventNoParam(const std::string& token);
-    void TrackEvent(const std::string& token, const EventParams& list);
+    const std::string& Token(TrackedEvent event) const override;
+    void TrackEventNoParam(const std::string& token) override;
+    void TrackEvent(const std::string& token, const EventParams& list) override;
     void GetAdID();
     eng::Routine CheckAttributeTo();
     void OnAttributionChangedCallback(const plat::Attribution& attribution);

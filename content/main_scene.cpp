@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/attribution_logger.h"
 #include "content/ads_object.h"
 #include "content/art_catalog.h"
 #include "content/art_resources.h"
@@ -224,7 +225,8 @@ DieValuePop* BuildCanvas(eng::Scene& scene, GameManager& gm, PanelManager& pm) {
     canvas->transform()->SetLocalPosition({eng::kCanvasWidth / 2, eng::kCanvasHeight / 2, 0});
     canvas->transform()->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
     canvas->AddComponent<eng::Canvas>();
-    if (gm.landingMark) BuildLandingLabel(scene, *gm.landingMark, canvas->transform());
+    if (auto* mark = dynamic_cast<LandingMark*>(gm.landingMark))
+        BuildLandingLabel(scene, *mark, canvas->transform());
     DieValuePop* dieValue = BuildDieValue(scene, canvas->transform());
     pm.panelRoot = Widget(scene, "panelRoot", canvas->transform(), {0, 0, 0},
                           {eng::kCanvasWidth, eng::kCanvasHeight})
@@ -279,7 +281,7 @@ eng::GameObject* BuildObjects(eng::Scene& scene, GameManager*& gmOut) {
 
     BuildBoard(scene, *gm);
     BuildCanvas(scene, *gm, *pm)->camera = cam;
-    gm->landingMark->camera = cam;
+    if (auto* mark = dynamic_cast<LandingMark*>(gm->landingMark)) mark->camera = cam;
     // The ground and walls the die rolls on belong to the board.
     if (plat::PhysicsWorld* world = scene.services().physics) AddBoardColliders(*world);
     return main;
@@ -294,7 +296,8 @@ eng::GameObject* BuildMainScene(eng::Scene& scene) {
         eng::Scene::BuildScope scope(scene);
         main = BuildObjects(scene, gm);
         AddAdsObject(scene);
-        AddTrackingObjects(scene);
+        // Before any creation hook runs: the logger's first frame sends the start event.
+        gm->PlugTracking(AddTrackingObjects(scene));
     }
     // The creation hooks have run: a refused start-up (no tuning table) is no scene to run.
     return gm->Ready() ? main : nullptr;

@@ -8,14 +8,15 @@
 
 namespace content {
 
-void AddTrackingObjects(eng::Scene& scene) {
+AttributionLogger* AddTrackingObjects(eng::Scene& scene) {
     eng::Scene::BuildScope scope(scene);
     // A scene made without settings (tests) gets the built-in defaults.
     static const plat::Settings defaults = DefaultSettings();
     const plat::Settings* settings = scene.services().settings;
-    scene.CreateObject("AttributionLogger")
-        ->AddComponent<AttributionLogger>(settings ? *settings : defaults);
+    auto* logger = scene.CreateObject("AttributionLogger")
+                       ->AddComponent<AttributionLogger>(settings ? *settings : defaults);
     scene.CreateObject(kDeepLinkObjectName)->AddComponent<DeepLink>();
+    return logger;
 }
 
 }  // namespace content

@@ -3,6 +3,7 @@
 namespace eng {
 class Scene;
 }  // namespace eng
+class AttributionLogger;
 
 namespace content {
 
@@ -11,7 +12,7 @@ inline constexpr const char* kDeepLinkObjectName = "DeepLink";
 
 // "AttributionLogger" (which starts the attribution service as it is created) and
 // "DeepLink". Call after the main scene is built, so that their first frame finds
-// GameManager ready.
-void AddTrackingObjects(eng::Scene& scene);
+// GameManager ready. Answers the logger, for the controller's tracking port.
+AttributionLogger* AddTrackingObjects(eng::Scene& scene);
 
 }  // namespace content

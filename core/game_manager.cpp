@@ -11,8 +11,6 @@
 #include "engine/rigid_body.h"
 #include "engine/scene.h"
 #include "engine/time.h"
-#include "fx/audio_manager.h"
-#include "panels/panel_manager.h"
 #include "shared/panel_type.h"
 #include "shared/tile_kind.h"
 
@@ -41,7 +39,7 @@ void GameManager::OnCreate() {
     // The order matters: a new record takes its countdown from the table through Instance.
     Instance = this;
     eng::Time::SetTimeScale(2);
-    panelManager = GetComponent<PanelManager>();
+    panelManager = GetComponent<PanelPort>();
     config = eng::Resources::Load<Config>("Config");
     save = GetComponent<SaveManager>();
     clock_ = scene().services().clock;
@@ -66,7 +64,7 @@ void GameManager::OnCreate() {
     ready_ = true;
     panelManager->ShowPanel(PanelType::Loading);
     eng::Time::SetTargetFrameRate(60);
-    audio = GetComponent<AudioManager>();
+    audio = GetComponent<SoundPort>();
     if (dice_Trans) dice_Rig = dice_Trans->gameObject()->GetComponent<eng::RigidBody>();
     if (player_Trans) player_Animator = player_Trans->gameObject()->GetComponent<eng::Animator>();
     if (audio) audio->Init(player.musicOn);

@@ -4,7 +4,9 @@
 // through Instance; its fields are read and written directly. The rules themselves live in
 // plain classes that know nothing of the scene (Economy, RewardRolls, TileDeal, RollTarget);
 // GameManager forwards to them and wires the scene around them: the pawn, the props, the
-// panels, the audio and the routines.
+// panels, the audio and the routines. The panels, the sounds, the HUD, the landing mark and
+// the tracked events are reached through ports (core/ports/) that the scene's components
+// implement, so the rules include none of them.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -15,6 +17,11 @@
 
 #include "core/dice_launches.h"
 #include "core/economy.h"
+#include "core/ports/hud_port.h"
+#include "core/ports/landing_port.h"
+#include "core/ports/panel_port.h"
+#include "core/ports/sound_port.h"
+#include "core/ports/tracking_port.h"
 #include "core/reward_rolls.h"
 #include "engine/assets.h"
 #include "engine/component.h"
@@ -36,11 +43,7 @@ class LocalClock;
 class Random;
 }  // namespace plat
 
-class AudioManager;
 class Config;
-class LandingMark;
-class PanelManager;
-class Panel_Game;
 class SaveManager;
 struct PlayerInfo;
 
@@ -49,8 +52,9 @@ class GameManager : public eng::Component {
     static GameManager* Instance;
 
     SaveManager* save = nullptr;
-    PanelManager* panelManager = nullptr;
-    AudioManager* audio = nullptr;
+    // The PanelManager and the AudioManager on this object, found at creation.
+    PanelPort* panelManager = nullptr;
+    SoundPort* audio = nullptr;
     // Text for the notice dialog, written just before it is shown.
     std::string notice;
     eng::Transform* player_Trans = nullptr;
@@ -89,7 +93,7 @@ class GameManager : public eng::Component {
     eng::Transform* cashTrans = nullptr;
     eng::GameObject* coinCollect = nullptr;
     // The glow and "+N" on the walk's last tile; none in a scene without it.
-    LandingMark* landingMark = nullptr;
+    LandingPort* landingMark = nullptr;
     bool loadEnd = false;
     bool needRateUs = false;
 
@@ -119,8 +123,8 @@ class GameManager : public eng::Component {
     eng::Image* img_Scene = nullptr;
     eng::Image* img_Scenea = nullptr;
     static constexpr int32_t maxSceneIndex = 3;
-    // The HUD, looked up on first use.
-    Panel_Game* gamePanel = nullptr;
+    // The HUD (its Panel_Game), looked up on first use.
+    HudPort* gamePanel = nullptr;
     std::shared_ptr<Config> config;
     eng::ParticleSystem* ps_effect1 = nullptr;
     eng::ParticleSystem* ps_effect2 = nullptr;
@@ -183,12 +187,18 @@ class GameManager : public eng::Component {
     // The pawn's walk and what the last tile pays (core/game_manager_walk.cpp).
     eng::Routine JumpForStep(int32_t step);
 
-    // Tracked events (ads/game_manager_events.cpp, beside the attribution logger).
+    // Tracked events (core/game_manager_events.cpp), sent through the plugged tracking port.
     void SendGameStartEvent();
     void SendPlayAdEvent(bool hasAd, bool isRewardAd, const std::string& adByWay);
     void SendDiceEvent();
     void SendPackBEvent();
     void SendLinkAttributeEvent(const std::string& uri);
+    // Where the tracked events go (the scene plugs the attribution logger); none sends none.
+    // Unplugging names the port, so a port going away never clears a newer one.
+    void PlugTracking(TrackingPort* port) { tracking_ = port; }
+    void UnplugTracking(const TrackingPort* port) {
+        if (tracking_ == port) tracking_ = nullptr;
+    }
 
     // The live record (SaveManager's); start-up has made it before anything else runs.
     PlayerInfo& Player() const;
@@ -203,7 +213,7 @@ class GameManager : public eng::Component {
     // Shows the saved layout's props and materials.
     void RestoreLayout();
     // The HUD's component, found on first use and cached in gamePanel; none before it exists.
-    Panel_Game* GamePanel();
+    HudPort* GamePanel();
     eng::GameObject* gamePanelObject_ = nullptr;
     // AddGold and AddCash: the same rules on either balance.
     bool AddMoney(bool isGold, int32_t num);
@@ -229,4 +239,5 @@ class GameManager : public eng::Component {
     plat::Random* random_ = nullptr;
     // False when start-up could not load the tuning table: the game does not run then.
     bool ready_ = false;
+    TrackingPort* tracking_ = nullptr;
 };

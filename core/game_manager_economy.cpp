@@ -3,9 +3,6 @@
 #include "core/player_info.h"
 #include "core/reward_rolls.h"
 #include "engine/time.h"
-#include "fx/audio_manager.h"
-#include "panels/panel_game.h"
-#include "panels/panel_manager.h"
 #include "shared/panel_type.h"
 
 int32_t GameManager::GetGold() const {
@@ -36,14 +33,14 @@ bool GameManager::GetShowExchange() const {
     return Player().showExchange;
 }
 
-Panel_Game* GameManager::GamePanel() {
+HudPort* GameManager::GamePanel() {
     if (!panelManager) return gamePanel;
     // The cache holds while the HUD's object is the one the panel stack knows; a released HUD
     // would otherwise leave it pointing at nothing.
     eng::GameObject* go = panelManager->GetPanel(PanelType::Game);
     if (go != gamePanelObject_) {
         gamePanelObject_ = go;
-        gamePanel = go ? go->GetComponentInChildren<Panel_Game>(true) : nullptr;
+        gamePanel = go ? go->GetComponentInChildren<HudPort>(true) : nullptr;
     }
     return gamePanel;
 }
@@ -63,7 +60,7 @@ bool GameManager::AddMoney(bool isGold, int32_t num) {
         panelManager->ShowPanel(PanelType::Notice);
         return false;
     }
-    if (Panel_Game* hud = GamePanel()) {
+    if (HudPort* hud = GamePanel()) {
         if (isGold)
             hud->RefreshGold();
         else
@@ -90,13 +87,13 @@ bool GameManager::ReduceEnergy(int32_t value) {
     stake.energyTaken = true;
     stake.energy = energy;
     stake.totalWasteEnergy = wasted;
-    if (Panel_Game* hud = GamePanel()) hud->RefreshEnergy();
+    if (HudPort* hud = GamePanel()) hud->RefreshEnergy();
     return true;
 }
 
 int32_t GameManager::AddEnergy(int32_t value) {
     const int32_t energy = economy().AddEnergy(value);
-    if (Panel_Game* hud = GamePanel()) hud->RefreshEnergy();
+    if (HudPort* hud = GamePanel()) hud->RefreshEnergy();
     return energy;
 }
 

@@ -1,6 +1,5 @@
 #include "core/game_manager.h"
 #include "core/reward_rolls.h"
-#include "panels/panel_manager.h"
 #include "shared/panel_type.h"
 
 int32_t GameManager::GetConfigIndex() {

@@ -14,7 +14,6 @@
 #include "engine/rigid_body.h"
 #include "engine/scene.h"
 #include "engine/time.h"
-#include "panels/panel_game.h"
 #include "platform/pure/random.h"
 #include "shared/tile_kind.h"
 
@@ -84,7 +83,7 @@ void GameManager::GiveBackRoll(int32_t diceValue) {
                     "); the roll is given back and the layout dealt afresh");
     RandomReward();
     eng::Time::SetTimeScale(2);
-    if (Panel_Game* hud = GamePanel()) {
+    if (HudPort* hud = GamePanel()) {
         hud->RefreshEnergy();
         hud->ShowBonus();
     }

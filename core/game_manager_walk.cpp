@@ -3,9 +3,7 @@
 #include "core/game_manager.h"
 #include "core/player_info.h"
 #include "engine/log.h"
-#include "fx/audio_manager.h"
-#include "fx/landing_mark.h"
-#include "panels/panel_manager.h"
+#include "shared/panel_type.h"
 #include "shared/tile_kind.h"
 
 namespace {

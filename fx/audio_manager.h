@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "core/ports/sound_port.h"
 #include "engine/assets.h"
 #include "engine/audio_source.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
 
-class AudioManager : public eng::Component {
+class AudioManager : public eng::Component, public SoundPort {
   public:
     static AudioManager* Instance;
 
@@ -29,13 +30,13 @@ class AudioManager : public eng::Component {
 
     void OnCreate() override;
 
-    void Init(bool musicOn);
-    void PlayerSound(const std::string& name);
+    void Init(bool musicOn) override;
+    void PlayerSound(const std::string& name) override;
     // The source stays busy until the caller stops it.
     eng::AudioSource* PlayerSoundLoop(const std::string& name);
     void ChangeLoopAudio(eng::AudioSource* audioSource, const std::string& clipName);
-    void SetMusic(bool musicOn);
-    void SetSound(bool soundOn);
+    void SetMusic(bool musicOn) override;
+    void SetSound(bool soundOn) override;
     void PauseBgm(bool value);
 
   private:

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/ports/landing_port.h"
 #include "engine/assets.h"
 #include "engine/component.h"
 #include "engine/routine.h"
@@ -16,7 +17,7 @@ class Camera;
 class Transform;
 }  // namespace eng
 
-class LandingMark : public eng::Component {
+class LandingMark : public eng::Component, public LandingPort {
   public:
     // Game seconds from the landing to the mark's end.
     static constexpr float kLifetime = 0.6f;
@@ -32,7 +33,7 @@ class LandingMark : public eng::Component {
     eng::Camera* camera = nullptr;
 
     // Marks `tile`; the label only for a gold or cash reward of `num`.
-    void Show(const eng::Transform* tile, RewardType type, int32_t num);
+    void Show(const eng::Transform* tile, RewardType type, int32_t num) override;
 
   private:
     eng::Routine Fade(eng::Vec3 labelStart, bool withLabel);

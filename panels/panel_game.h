@@ -6,12 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "core/ports/hud_port.h"
 #include "engine/assets.h"
 #include "engine/routine.h"
 #include "engine/ui.h"
 #include "panels/panel_base.h"
 
-class Panel_Game : public PanelBase {
+class Panel_Game : public PanelBase, public HudPort {
   public:
     static constexpr int32_t kMaxEnergy = 50;
     static constexpr int32_t kRefillSeconds = 900;
@@ -37,12 +38,12 @@ class Panel_Game : public PanelBase {
     void OnSignInClick();
     void OnGoldClick();
     void OnCashClick();
-    void RefreshGold();
-    void RefreshCash();
-    void RefreshEnergy();
+    void RefreshGold() override;
+    void RefreshCash() override;
+    void RefreshEnergy() override;
     void RefreshSigninState();
     // The countdown to the extra bonus, as the record holds it.
-    void ShowBonus();
+    void ShowBonus() override;
 
     void OnEnter() override;
     void OnResume() override;

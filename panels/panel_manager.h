@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ports/panel_port.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/routine.h"
@@ -14,7 +15,7 @@
 
 class PanelBase;
 
-class PanelManager : public eng::Component {
+class PanelManager : public eng::Component, public PanelPort {
   public:
     static PanelManager* Instance;
 
@@ -30,15 +31,15 @@ class PanelManager : public eng::Component {
 
     void OnCreate() override;
 
-    void PreLoadPanel(PanelType panel);
-    void ShowPanel(PanelType panel);
+    void PreLoadPanel(PanelType panel) override;
+    void ShowPanel(PanelType panel) override;
     // Shows the panel after 2 x delayTime seconds of game time; returns at once.
-    void ShowPanel(PanelType panel, float delayTime);
+    void ShowPanel(PanelType panel, float delayTime) override;
     void ClosePanel(PanelType panel);
-    void CloseTopPanel();
+    void CloseTopPanel() override;
     void ClearAllPanel();
     void ReleasePanel(PanelType panel);
-    eng::GameObject* GetPanel(PanelType panel);
+    eng::GameObject* GetPanel(PanelType panel) override;
 
   private:
     friend class PanelBase;

@@ -1,18 +1,18 @@
 # Keeps the layers' arrows pointing down: each folder may include only the folders listed for
 # it (docs/architecture.md draws them). Run as cmake -DROOT=<source dir> -P check_includes.cmake.
-# core, panels, ads and fx call each other as the game's rules require: that circle is allowed,
-# nothing else that climbs. Both include forms are read: "x/y.h", and <x/y.h> where x is one of
+# The game's folders are a ladder, core < fx < ads < panels < content: the rules reach the
+# folders above them only through the ports in core/ports/. Both include forms are read: "x/y.h", and <x/y.h> where x is one of
 # our folders (any other <x/y.h> is a system or third-party header).
 cmake_minimum_required(VERSION 3.25)
 set(ours platform engine shared core panels ads fx content app tools tests)
-set(game shared core panels ads fx)
+set(game shared core fx ads panels)
 set(allowed_platform platform)
 set(allowed_engine engine platform)
 set(allowed_shared shared)
-set(allowed_core core panels fx engine platform shared)
-set(allowed_panels panels core ads fx engine platform shared)
-set(allowed_ads ads core panels fx engine platform shared)
+set(allowed_core core engine platform shared)
 set(allowed_fx fx core engine platform shared)
+set(allowed_ads ads fx core engine platform shared)
+set(allowed_panels panels ads fx core engine platform shared)
 set(allowed_content content ${game} engine platform)
 set(allowed_app app content ${game} engine platform)
 set(allowed_tools tools app content ${game} engine platform)

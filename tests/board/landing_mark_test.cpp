@@ -25,7 +25,7 @@ class LandingMarkTest : public BoardFixture, public ::testing::WithParamInterfac
 TEST_P(LandingMarkTest, TheLastTileGlowsAndGoldOrCashShowsTheAmount) {
     const MarkCase c = GetParam();
     Build(Record({{2, c.kind}}));
-    LandingMark* mark = gm->landingMark;
+    auto* mark = dynamic_cast<LandingMark*>(gm->landingMark);
     ASSERT_NE(mark, nullptr);
     EXPECT_FALSE(mark->glow->activeSelf());
     EXPECT_FALSE(mark->label->activeSelf());
