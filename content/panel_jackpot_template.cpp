@@ -37,6 +37,7 @@ void BuildWin(eng::Scene& scene, eng::Transform* r, Panel_Jackpot* panel) {
     panel->go_winBanner = banner->gameObject();
     panel->text_win =
         TextWidget(scene, banner->transform(), "text_win", {0, 12}, {700, 170}, "", 96);
+    panel->text_win->outline = kRimRed;
 }
 
 }  // namespace
@@ -108,6 +109,7 @@ eng::GameObject* BuildPanel_Jackpot(eng::Scene& scene, eng::Transform* parent) {
     // The close button is the no-thanks label: it shows only after a losing spin.
     eng::Text* nothanks =
         TextWidget(scene, r, "btn_close", {0, -660}, {440, 110}, "No, thanks", 56);
+    nothanks->outline = kRimPurple;
     panel->SetCloseButton(nothanks->gameObject()->AddComponent<eng::Button>());
     return panel->gameObject();
 }

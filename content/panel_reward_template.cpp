@@ -17,6 +17,7 @@ constexpr float kSliderScale = 0.6f;
 eng::Text* NoThanks(eng::Scene& scene, eng::Transform* parent, const std::string& name,
                     eng::Vec2 pos) {
     eng::Text* label = TextWidget(scene, parent, name, pos, {440, 100}, "No, thanks", 52);
+    label->outline = kRimPurple;
     label->gameObject()->AddComponent<eng::Button>();
     return label;
 }
@@ -44,6 +45,7 @@ void BuildPaid(eng::Scene& scene, eng::Transform* view, Panel_Reward* panel) {
                                       {100, 100}, "RewardPanel/Gold");
     panel->text_paid = TextWidget(scene, ribbon->transform(), "text_paid", {60, 8}, {560, 150}, "",
                                   96, {1, 0.9f, 0.2f, 1});
+    panel->text_paid->outline = kRimGold;
 }
 
 }  // namespace
@@ -74,6 +76,7 @@ eng::GameObject* BuildPanel_Reward(eng::Scene& scene, eng::Transform* parent) {
     panel->img_rewardicon =
         ImageWidget(scene, rv, "img_rewardicon", {-330, -40}, {0, 0}, "RewardPanel/Gold");
     panel->text_rewardNum = TextWidget(scene, rv, "text_rewardNum", {60, -40}, {680, 170}, "0", 80);
+    panel->text_rewardNum->outline = kRimPurple;
     BuildSlider(scene, rv, panel);
     BadgeLabel(scene, panel->img_midMutiple, panel->trans_handle, Panel_Reward::posX,
                Panel_Reward::mutiples);

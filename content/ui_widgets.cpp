@@ -43,6 +43,23 @@ eng::Text* TextWidget(eng::Scene& scene, eng::Transform* parent, const std::stri
     return label;
 }
 
+namespace {
+// A caption's rim, from the button's picture; a button whose picture changes keeps the
+// house rim, which reads on any of them.
+std::optional<eng::Color> CaptionRim(const std::string& sprite) {
+    static const std::pair<const char*, eng::Color> kRims[] = {
+        {"Common/btn_green", kRimGreen},      {"Common/btn_video", kRimGreen},
+        {"RewardPanel/btn_adget", kRimGreen}, {"RewardPanel/btn_get", kRimGreen},
+        {"SigninPanel/btn_get", kRimGreen},   {"Common/btn_yellow", kRimOrange},
+        {"RewardPanel/btn_open", kRimOrange}, {"Common/btn_red", kRimRed},
+        {"Common/btn_blue", kRimBlue},
+    };
+    for (const auto& [name, rim] : kRims)
+        if (sprite == name) return rim;
+    return std::nullopt;
+}
+}  // namespace
+
 eng::Button* ButtonWidget(eng::Scene& scene, eng::Transform* parent, const std::string& name,
                           eng::Vec2 pos, eng::Vec2 size, const std::string& sprite,
                           const std::string& label, int fontSize, eng::Vec2 labelShift) {
@@ -50,7 +67,8 @@ eng::Button* ButtonWidget(eng::Scene& scene, eng::Transform* parent, const std::
     auto* button = image->gameObject()->AddComponent<eng::Button>();
     if (!label.empty())
         TextWidget(scene, image->transform(), "label", labelShift, image->transform()->size(),
-                   label, fontSize);
+                   label, fontSize)
+            ->outline = CaptionRim(sprite);
     return button;
 }
 
@@ -66,6 +84,7 @@ void BadgeLabel(eng::Scene& scene, eng::Image* badge, eng::Transform* handle,
     auto* look = badge->gameObject()->AddComponent<MutipleBadge>();
     look->badge = badge;
     look->label = TextWidget(scene, badge->transform(), "label", {0, 4}, {190, 110}, "", 64);
+    look->label->outline = kRimRed;
     look->handle = handle;
     look->posX = posX;
     look->mutiples = mutiples;
@@ -99,7 +118,8 @@ eng::GameObject* DialogWindow(eng::Scene& scene, eng::Transform* parent, const s
         ImageWidget(scene, parent, "window", {0, 0}, {0, 0}, "Common/panel_small", true);
     eng::Image* ribbon =
         ImageWidget(scene, window->transform(), "ribbon", {0, 300}, {0, 0}, "Common/title_ribbon");
-    TextWidget(scene, ribbon->transform(), "title", {0, 10}, {600, 120}, title, 56);
+    TextWidget(scene, ribbon->transform(), "title", {0, 10}, {600, 120}, title, 56)->outline =
+        kRimRed;
     return window->gameObject();
 }
 

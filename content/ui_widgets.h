@@ -21,6 +21,14 @@ namespace content {
 
 // Dark text for the light dialog windows.
 constexpr eng::Color kInk{0.32f, 0.18f, 0.08f, 1};
+// Rims for light lettering: a deep shade of what the letters sit on.
+constexpr eng::Color kRimGreen{0.09f, 0.38f, 0.16f, 0.9f};
+constexpr eng::Color kRimOrange{0.55f, 0.27f, 0.03f, 0.9f};
+constexpr eng::Color kRimRed{0.55f, 0.09f, 0.14f, 0.9f};
+constexpr eng::Color kRimBlue{0.08f, 0.26f, 0.56f, 0.9f};
+constexpr eng::Color kRimPurple{0.16f, 0.05f, 0.32f, 0.85f};
+// Gold lettering: a warm brown, as on a coin's edge.
+constexpr eng::Color kRimGold{0.45f, 0.2f, 0.02f, 0.95f};
 
 // A sprite by resource path ("GamePanel/btn_roll"), or none.
 std::shared_ptr<eng::Sprite> SpriteAt(const std::string& path);

@@ -173,6 +173,7 @@ class Walker {
                 Place(q, rect, rotation, scale);
                 q.firstRun = first;
                 q.runCount = out_.runs.size() - first;
+                q.outline = text->outline;
             } else if (auto* ps = dynamic_cast<const ParticleSystem*>(comp.get());
                        ps && ps->isPlaying()) {
                 float d = ps->duration > 0 ? ps->duration : 1;

@@ -69,6 +69,9 @@ class Text : public Graphic {
   public:
     std::string text;
     int fontSize = 40;
+    // The rim round the letters, drawn with a soft drop shadow. Unset: light letters get the
+    // house's dark rim and dark ones none; a colour of alpha 0: no rim at all.
+    std::optional<Color> outline;
     // <color=#rrggbb> and <size=n> tags parsed into runs; unknown or broken tags stay as text.
     std::vector<TextRun> Runs() const;
     // The text without its tags.

@@ -78,6 +78,8 @@ struct UiItem {
     bool flipX = false, flipY = false;
     // Text: runs [firstRun, firstRun + runCount) of DrawList::runs, centred in the rect.
     size_t firstRun = 0, runCount = 0;
+    // Text: the rim's colour; unset, light letters get a dark rim and dark ones none.
+    std::optional<Color> outline;
 };
 
 struct AdOverlayDraw {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,51 @@ TEST_F(PanelLook, SigninAndExchange) {
 
 // The exchange's tip, in the game's own face, stays inside its bubble with room to spare,
 // and the bubble hides what is under it.
+// Each text widget's rim is drawn in its own colour, or none where it asks for none; light
+// letters that ask nothing get the house's dark rim, dark ones none.
+TEST_F(PanelLook, EachTextDrawsTheRimItAsksFor) {
+    if (!Start(nullptr)) GTEST_SKIP() << skip;
+    struct Case {
+        const char* name;
+        plat::Color letters;
+        std::optional<plat::Color> outline;
+        bool greenRim, darkRim;
+    } cases[] = {
+        {"own colour", {1, 1, 1, 1}, plat::Color{0.1f, 0.6f, 0.1f, 1}, true, false},
+        {"asked for none", {1, 1, 1, 1}, plat::Color{0.1f, 0.6f, 0.1f, 0}, false, false},
+        {"light, house rim", {1, 1, 1, 1}, std::nullopt, false, true},
+        {"dark, plain", {0.6f, 0.2f, 0.6f, 1}, std::nullopt, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::DrawList list;
+        plat::UiItem& ground = list.ui.emplace_back();
+        ground.x1 = 1080;
+        ground.y1 = 1920;
+        ground.color = {0.6f, 0.6f, 0.6f, 1};
+        list.runs.push_back({"HHHH", c.letters, 200});
+        plat::UiItem& text = list.ui.emplace_back();
+        text.kind = plat::UiItem::Kind::Text;
+        text.x0 = 140;
+        text.x1 = 940;
+        text.y0 = 860;
+        text.y1 = 1060;
+        text.runCount = 1;
+        text.outline = c.outline;
+        plat::ImageRgba img;
+        std::string error;
+        ASSERT_TRUE(sdl->Capture(img, &error, &list)) << error;
+        int green = 0, dark = 0;
+        for (size_t i = 0; i + 3 < img.pixels.size(); i += 4) {
+            const int r = img.pixels[i], g = img.pixels[i + 1], b = img.pixels[i + 2];
+            green += g > r + 60 && g > b + 60;
+            dark += r + g + b < 180;
+        }
+        EXPECT_EQ(green > 200, c.greenRim) << green;
+        EXPECT_EQ(dark > 200, c.darkRim) << dark;
+    }
+}
+
 // A button held down is drawn pressed until the pointer is lifted or slides off, and only
 // the release taps it: the press alone opens nothing, a slide off taps nothing.
 TEST_F(PanelLook, AButtonHeldDownIsDrawnPressedAndOnlyTheReleaseTaps) {

@@ -470,9 +470,11 @@ struct RendererGl::Impl {
             total += l.ascent + l.descent;
         float cx = (it.x0 + it.x1) / 2, cy = (it.y0 + it.y1) / 2;
         float top = total / 2;
-        // Light letters get a dark rim and a drop shadow, as game lettering has, so they read
-        // on any picture; dark ones sit on light cards and stay plain. All rims go first, so
-        // none covers a neighbouring run's letters.
+        const Color rim = it.outline.value_or(Color{0.16f, 0.1f, 0.24f, 0.8f});
+        // Light letters get a rim and a drop shadow, as game lettering has, so they read on
+        // any picture: the widget's own colour (a shade of what they sit on), else a dark one;
+        // dark letters sit on light cards and stay plain. All rims go first, so none covers a
+        // neighbouring run's letters.
         for (int pass = 0; pass < 2; ++pass) {
             float lineTop = top;
             for (const Line& l : lines) {
@@ -484,8 +486,9 @@ struct RendererGl::Impl {
                     if (p.color.a > 0 && pass == 1)
                         PushRect(p.tex->tex, cx, cy, it.rotation, x, y0, x + p.width, y1,
                                  {0, 0, 1, 1}, p.color);
-                    if (p.color.a > 0 && pass == 0 && Luminance(p.color) > 0.6f)
-                        PushRim(p, cx, cy, it.rotation, x, y0);
+                    if (p.color.a > 0 && pass == 0 && rim.a > 0 &&
+                        (it.outline || Luminance(p.color) > 0.6f))
+                        PushRim(p, rim, cx, cy, it.rotation, x, y0);
                     x += p.width;
                 }
                 lineTop -= l.ascent + l.descent;
@@ -495,10 +498,11 @@ struct RendererGl::Impl {
 
     static float Luminance(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
 
-    void PushRim(const Piece& p, float cx, float cy, float angle, float x, float y0) {
+    void PushRim(const Piece& p, Color rimColor, float cx, float cy, float angle, float x,
+                 float y0) {
         // Eight offset copies make the rim; one lower and softer the shadow.
         const float w = std::max(1.5f, p.ascent * 0.07f);
-        const Color rim{0.16f, 0.1f, 0.24f, 0.8f * p.color.a};
+        const Color rim{rimColor.r, rimColor.g, rimColor.b, rimColor.a * p.color.a};
         const Color shadow{0.05f, 0.03f, 0.1f, 0.35f * p.color.a};
         float drop = w * 1.6f;
         PushRect(p.tex->tex, cx, cy, angle, x, y0 - drop, x + p.width, y0 - drop + p.height,
