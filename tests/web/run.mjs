@@ -245,6 +245,56 @@ test("storage_refused_notice", async (g) => {
   await g.shot("storage_refused_notice");
 });
 
+test("update_notice", async (g) => {
+  // A new build on the server installs beside the running one: nothing shows during the
+  // session; the next start says the game was updated.
+  const copy = fs.mkdtempSync(path.join(path.dirname(path.resolve(site)), "site-update-"));
+  fs.cpSync(site, copy, { recursive: true });
+  const served = await serveSite(copy);
+  const context = g.page.context();
+  const updated = (page) => page.evaluate(() => !!window.pawnrollUpdated || /new version/.test(document.getElementById("notice").textContent));
+  try {
+    const page = g.page;
+    await page.goto(served.base);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload();  // now under the worker, which tells its build
+    await page.waitForFunction(() => localStorage.getItem("pawnroll-build"), null, { timeout: 20000 });
+    if (await updated(page)) throw new Error("a first visit said the game was updated");
+    // The next build: another cache name, so another worker.
+    const sw = path.join(copy, "sw.js");
+    fs.writeFileSync(sw, fs.readFileSync(sw, "utf8").replace(/const CACHE = "pawnroll-([^"]*)"/, 'const CACHE = "pawnroll-$1-next"'));
+    fs.rmSync(sw + ".gz", { force: true });
+    const state = await page.evaluate(async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      await r.update();
+      for (let i = 0; i < 200 && !r.waiting; i++) await new Promise((done) => setTimeout(done, 50));
+      return !!r.waiting;
+    });
+    if (!state) throw new Error("the new build's worker did not install");
+    await page.waitForTimeout(500);
+    if (await updated(page)) throw new Error("the update showed during the session");
+    await page.close();
+    // The next start: the old build's last page is gone, the new worker takes over.
+    let next = null;
+    for (let i = 0; i < 5 && !next; i++) {
+      const p = await context.newPage();
+      await p.goto(served.base);
+      await p.waitForFunction(() => window.pawnrollFirstFrameAt, null, { timeout: 60000 });
+      await p.waitForTimeout(500);
+      if (await updated(p)) next = p;
+      else await p.close();
+    }
+    if (!next) throw new Error("no start said the game was updated");
+    const build = await next.evaluate(() => localStorage.getItem("pawnroll-build"));
+    if (!build.endsWith("-next")) throw new Error("the browser runs build " + build);
+    g.page = next;
+    await g.shot("update_notice");
+  } finally {
+    served.server.kill();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+});
+
 test("record_replay", async (g) => {
   // A player's recording from the page's address: taps, the page hidden and shown again,
   // stopped by the page's button, downloaded, then replayed headless in a page of its own.

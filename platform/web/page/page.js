@@ -17,6 +17,39 @@
   if ("serviceWorker" in navigator && location.protocol !== "file:") {
     // A new build installs beside the running one and takes over at the next start.
     navigator.serviceWorker.register("sw.js").catch(() => {});
+    watchBuild();
+  }
+
+  // An update shows at the next start, never during a session: the build the service worker
+  // serves this page, against the one this browser last ran, is told only as the page starts.
+  function watchBuild() {
+    const workers = navigator.serviceWorker;
+    const atStart = !!workers.controller;
+    workers.addEventListener("message", (event) => {
+      const build = event.data && event.data.build;
+      if (!build) return;
+      let last = null;
+      try {
+        last = localStorage.getItem("pawnroll-build");
+        localStorage.setItem("pawnroll-build", build);
+      } catch (_) {
+        return;  // no storage: nothing to compare with
+      }
+      if (atStart && last && last !== build) {
+        window.pawnrollUpdated = true;
+        const text = "Pawnroll has been updated to a new version.";
+        notice(text, true);
+        setTimeout(() => {
+          const box = document.getElementById("notice");
+          if (box.textContent === text) box.hidden = true;
+        }, 6000);
+      }
+    });
+    const ask = () => workers.controller && workers.controller.postMessage("build");
+    // The first visit's worker takes the page over once installed: its build is the one
+    // this browser runs from then on.
+    workers.addEventListener("controllerchange", ask);
+    ask();
   }
 
   const query = new URLSearchParams(location.search);
