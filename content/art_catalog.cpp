@@ -197,16 +197,16 @@ const std::vector<ArtMaterial>& ArtMaterials() {
 
 const std::vector<ArtClip>& ArtClips() {
     static const std::vector<ArtClip> clips{
-        {"DiceBgm", 64.0f, true, true},
+        {"DiceBgm", 64.0f, true},
         {"Button", 0.15f, false},
         {"Dice", 0.8f, false},
         {"Jump", 0.3f, false},
-        {"Spin", 1.2f, true, true},
+        {"Spin", 1.2f, true},
         // Ours, beside the rules' five: the landing chime, the coins reaching the counter,
         // three of a kind in the slot.
-        {"Land", 0.5f, false, true},
-        {"Coin", 0.7f, false, true},
-        {"Win", 2.0f, false, true},
+        {"Land", 0.5f, false},
+        {"Coin", 0.7f, false},
+        {"Win", 2.0f, false},
     };
     return clips;
 }
@@ -242,8 +242,7 @@ std::string ImageFile(const std::string& resDir, const std::string& path) {
 }
 
 std::string ClipFile(const std::string& resDir, const std::string& name) {
-    const ArtClip* clip = FindClip(name);
-    return resDir + "/" + kClipFolder + name + (clip && clip->scored ? ".ogg" : ".wav");
+    return resDir + "/" + kClipFolder + name + ".ogg";
 }
 
 std::string FontFile(const std::string& resDir) {

@@ -37,10 +37,9 @@ struct ArtMaterial {
 };
 
 struct ArtClip {
-    std::string name;  // loaded as "AudioClips/" + name
-    float length = 0;  // seconds
-    bool loop = false;
-    bool scored = false;  // rendered from a score and stored as Ogg Vorbis; else a mono WAV
+    std::string name;   // loaded as "AudioClips/" + name
+    float length = 0;   // seconds
+    bool loop = false;  // every clip is rendered from its score and stored as Ogg Vorbis
 };
 
 const std::vector<ArtAtlas>& ArtAtlases();

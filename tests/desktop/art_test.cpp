@@ -135,22 +135,12 @@ TEST_F(ArtTest, GeneratedFilesMatchTheCatalogue) {
     for (const content::ArtImage& img : content::ArtTextures())
         checkImage(content::ImageFile(res, img.path), img.width, img.height);
     for (const content::ArtClip& clip : content::ArtClips()) {
+        // Stereo at 44.1 kHz, to the frame: a loop of any other length would drift.
         std::string file = content::ClipFile(res, clip.name);
-        if (clip.scored) {
-            // Stereo at 44.1 kHz, to the frame: a loop of any other length would drift.
-            const OggInfo ogg = ReadOgg(file);
-            EXPECT_EQ(ogg.channels, 2) << file;
-            EXPECT_EQ(ogg.rate, 44100u) << file;
-            EXPECT_EQ(ogg.frames, std::llround(clip.length * 44100.0)) << file;
-            continue;
-        }
-        FILE* f = std::fopen(file.c_str(), "rb");
-        ASSERT_TRUE(f) << file;
-        std::fseek(f, 0, SEEK_END);
-        long bytes = std::ftell(f);
-        std::fclose(f);
-        // 44-byte header, mono 16-bit at 44.1 kHz.
-        EXPECT_NEAR((bytes - 44) / 2 / 44100.0, clip.length, 1e-3) << file;
+        const OggInfo ogg = ReadOgg(file);
+        EXPECT_EQ(ogg.channels, 2) << file;
+        EXPECT_EQ(ogg.rate, 44100u) << file;
+        EXPECT_EQ(ogg.frames, std::llround(clip.length * 44100.0)) << file;
     }
 }
 

@@ -1,14 +1,8 @@
-// Writes the game's synthesised sounds into a resource folder, from the art catalogue (the
-// pictures come from SVG sources: tools/art_render):
-//   pawnroll_asset_gen <res dir>
-// or masters one scored clip from the synthesiser's render (raw stereo floats) into a WAV:
+// Masters one clip of the catalogue from the synthesiser's render of its score (raw stereo
+// floats) into a WAV, for the encoder (the pictures come from SVG sources: tools/art_render):
 //   pawnroll_asset_gen --master NAME RENDER OUT.wav
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,8 +12,8 @@
 namespace {
 int Master(const std::string& name, const std::string& render, const std::string& out) {
     const content::ArtClip* clip = content::FindClip(name);
-    if (!clip || !clip->scored) {
-        std::fprintf(stderr, "asset_gen: %s is not a scored clip\n", name.c_str());
+    if (!clip) {
+        std::fprintf(stderr, "asset_gen: %s is not a clip of the catalogue\n", name.c_str());
         return 2;
     }
     std::vector<float> samples;
@@ -37,32 +31,14 @@ int Master(const std::string& name, const std::string& render, const std::string
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
-        std::fprintf(stderr,
-                     "usage: pawnroll_asset_gen RES_DIR\n"
-                     "       pawnroll_asset_gen --master NAME RENDER OUT.wav\n");
-        return argc < 2 ? 2 : 0;
+    const char* usage = "usage: pawnroll_asset_gen --master NAME RENDER OUT.wav\n";
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(usage, stdout);
+        return 0;
     }
-    if (std::strcmp(argv[1], "--master") == 0) {
-        if (argc != 5) {
-            std::fprintf(stderr, "usage: pawnroll_asset_gen --master NAME RENDER OUT.wav\n");
-            return 2;
-        }
-        return Master(argv[2], argv[3], argv[4]);
+    if (argc != 5 || std::strcmp(argv[1], "--master") != 0) {
+        std::fputs(usage, stderr);
+        return 2;
     }
-    std::string res = argv[1];
-    int failures = 0, written = 0;
-    for (const content::ArtClip& clip : content::ArtClips()) {
-        if (clip.scored) continue;  // rendered from its score by the build
-        auto samples = artgen::SynthesiseClip(clip.name, clip.length);
-        std::string file = content::ClipFile(res, clip.name);
-        if (samples.empty() || !artgen::WriteWav(file, samples, 1)) {
-            std::fprintf(stderr, "asset_gen: cannot make %s\n", file.c_str());
-            ++failures;
-        } else {
-            ++written;
-        }
-    }
-    std::printf("asset_gen: %d files in %s\n", written, res.c_str());
-    return failures ? 1 : 0;
+    return Master(argv[2], argv[3], argv[4]);
 }

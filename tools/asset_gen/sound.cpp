@@ -12,64 +12,9 @@
 namespace artgen {
 
 namespace {
-constexpr double kTau = 6.283185307179586;
-constexpr double kRenderedEffectSaturation = 2.5;
-
-struct Noise {
-    uint32_t s = 22222;
-    float Next() {
-        s = s * 1664525u + 1013904223u;
-        return static_cast<float>((s >> 8) & 0xFFFF) / 32768.0f - 1.0f;
-    }
-};
-
-// A soft, rounded tone: sine with a little second and third harmonic.
-double Tone(double phase) {
-    return std::sin(phase) + 0.3 * std::sin(2 * phase) + 0.12 * std::sin(3 * phase);
-}
-
-void Button(std::vector<float>& out) {
-    for (size_t i = 0; i < out.size(); ++i) {
-        double t = static_cast<double>(i) / kSampleRate;
-        double f = 1100 - 2500 * t;
-        out[i] = static_cast<float>(0.6 * std::sin(kTau * f * t) * std::exp(-t * 40));
-    }
-}
-
-void Jump(std::vector<float>& out) {
-    double phase = 0;
-    double len = static_cast<double>(out.size()) / kSampleRate;
-    for (size_t i = 0; i < out.size(); ++i) {
-        double t = static_cast<double>(i) / kSampleRate;
-        double f = 320 + 700 * (t / len);
-        phase += kTau * f / kSampleRate;
-        double env = std::min(1.0, t * 200) * std::pow(1 - t / len, 1.5);
-        out[i] = static_cast<float>(0.5 * Tone(phase) * env);
-    }
-}
-
-// The die rattling in the hand and bouncing: knocks of a small wooden cube, each a bright
-// click over a short hollow body, that come closer and fade.
-void Dice(std::vector<float>& out) {
-    Noise n;
-    double len = static_cast<double>(out.size()) / kSampleRate;
-    double t = 0.02;
-    int k = 0;
-    while (t < len - 0.05) {
-        size_t start = static_cast<size_t>(t * kSampleRate);
-        double amp = 0.8 * std::exp(-t * 1.6);
-        double pitch = 1800 + 600 * ((k * 7) % 5);
-        double body = 520 + 90 * ((k * 3) % 4);
-        for (size_t i = 0; i < 3500 && start + i < out.size(); ++i) {
-            double u = static_cast<double>(i) / kSampleRate;
-            double click = (0.6 * n.Next() + 0.6 * std::sin(kTau * pitch * u)) * std::exp(-u * 180);
-            double knock = 0.9 * std::sin(kTau * body * u) * std::exp(-u * 32);
-            out[start + i] += static_cast<float>(amp * (click + knock));
-        }
-        t += 0.07 * std::exp(-t * 1.2) + 0.03;
-        ++k;
-    }
-}
+constexpr double kEffectSaturation = 2.5;
+constexpr double kStrikeAttack = 0.002;  // seconds
+constexpr double kStrikeRelease = 0.03;
 
 // tanh(k x) / tanh(k) over the clip scaled to a peak of 1.
 void Saturate(std::vector<float>& buf, double k) {
@@ -80,6 +25,30 @@ void Saturate(std::vector<float>& buf, double k) {
     const double norm = std::tanh(k);
     for (float& v : buf)
         v = static_cast<float>(std::tanh(k * v / peak) / norm);
+}
+
+// Holds every peak of `buf` at `ceiling` with a gain that eases down before a peak and back
+// up after it: no corner in the wave, so an encoder that drops the highest partials adds no
+// overshoot of its own.
+std::vector<float> HoldPeaks(const std::vector<float>& buf, int channels, float ceiling) {
+    const size_t frames = buf.size() / static_cast<size_t>(channels);
+    std::vector<double> gain(frames, 1.0);
+    for (size_t f = 0; f < frames; ++f) {
+        double peak = 0;
+        for (int c = 0; c < channels; ++c)
+            peak = std::max(peak, static_cast<double>(std::abs(buf[f * channels + c])));
+        if (peak > ceiling) gain[f] = ceiling / peak;
+    }
+    const double attack = 1.0 / (kStrikeAttack * kSampleRate);
+    const double release = 1.0 - std::exp(-1.0 / (kStrikeRelease * kSampleRate));
+    for (size_t f = 1; f < frames; ++f)
+        gain[f] = std::min(gain[f], gain[f - 1] + (1.0 - gain[f - 1]) * release);
+    for (size_t f = frames - 1; f-- > 0;)
+        gain[f] = std::min(gain[f], gain[f + 1] + attack);
+    std::vector<float> out(buf.size());
+    for (size_t i = 0; i < buf.size(); ++i)
+        out[i] = static_cast<float>(buf[i] * gain[i / static_cast<size_t>(channels)]);
+    return out;
 }
 
 // Levels a clip and turns it into samples: the music by its whole length, an effect by the
@@ -101,23 +70,6 @@ std::vector<int16_t> Level(const std::vector<float>& buf, int channels, bool mus
 }
 }  // namespace
 
-std::vector<int16_t> SynthesiseClip(const std::string& name, float seconds) {
-    std::vector<float> buf(static_cast<size_t>(std::lround(seconds * kSampleRate)), 0.0f);
-    if (name == "Button")
-        Button(buf);
-    else if (name == "Jump")
-        Jump(buf);
-    else if (name == "Dice")
-        Dice(buf);
-    else
-        return {};
-    // The mix is set here: the effects well above the music. They get a gentle saturation
-    // first: their peaks come down, so they can sit louder. The rattle's knocks are the
-    // sharpest, so they get the most.
-    Saturate(buf, name == "Dice" ? 4.0 : 2.2);
-    return Level(buf, 1, false);
-}
-
 std::vector<int16_t> MasterRender(const std::string& name, std::vector<float> render, int channels,
                                   float seconds, bool loop) {
     if (channels <= 0) return {};
@@ -128,10 +80,20 @@ std::vector<int16_t> MasterRender(const std::string& name, std::vector<float> re
     else
         CutWithFade(render, channels, frames);
     const bool music = name == kMusicClip;
-    // The music keeps its dynamics; an effect's strikes are saturated like the synthesised
-    // effects', so that it sits as loud as they do.
-    if (!music) Saturate(render, kRenderedEffectSaturation);
-    return Level(render, channels, music);
+    if (music) return Level(render, channels, true);  // the music keeps its dynamics
+    // An effect's strikes are saturated a little, so that its peaks come down and it can sit
+    // well above the music. Sharp ones (a wood block's knock) have their peaks held down as
+    // well, lower step by step until the peak cap no longer keeps the clip under its level.
+    Saturate(render, kEffectSaturation);
+    const size_t n = render.size() / static_cast<size_t>(channels);
+    const float crest = plat::DbToLinear(kEffectPeakDb - kEffectRmsDb);
+    std::vector<float> shaped = render;
+    for (float ceiling = 1; ceiling > 0.05f; ceiling *= 0.9f) {
+        const plat::AudioLevel level = plat::MeasureLevel(shaped.data(), n, channels, kSampleRate);
+        if (level.peak <= crest * level.activeRms) break;
+        shaped = HoldPeaks(render, channels, ceiling * 0.9f);
+    }
+    return Level(shaped, channels, false);
 }
 
 bool ReadRawFloats(const std::string& path, std::vector<float>& out) {

@@ -1,7 +1,6 @@
 #pragma once
-// The game's sounds as 16-bit samples at 44.1 kHz of exactly the length asked: the short
-// effects synthesised here in mono, the music and the other scored clips rendered from their
-// scores in stereo and mastered here.
+// The game's sounds as 16-bit samples at 44.1 kHz of exactly the length asked: every clip is
+// rendered from its score in stereo by the synthesiser and mastered here.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,8 +19,6 @@ constexpr float kEffectPeakDb = -2.0f;
 // The music sits at the music's level; every other clip is an effect.
 constexpr const char* kMusicClip = "DiceBgm";
 
-// Empty for a name it does not know; scored clips are not synthesised.
-std::vector<int16_t> SynthesiseClip(const std::string& name, float seconds);
 // A rendered score (interleaved, `channels` per frame) made into the clip `name`: looped or
 // cut to `seconds`, then levelled like every other clip.
 std::vector<int16_t> MasterRender(const std::string& name, std::vector<float> render, int channels,
