@@ -70,6 +70,15 @@ void BM_RenderFrameHud(benchmark::State& state) {
     const char* video = std::getenv("SDL_VIDEODRIVER");
     if (!video || !*video) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     app::GameRunner& game = LoadedGame();
+    // Peaks step by step, as the first run saw them (the benchmark runs this function several
+    // times, and a peak never comes down): the headless game, then the window with its GL
+    // context (the GL driver and its libraries come in here, and the multisampled surface),
+    // then the first frame (every image read and uploaded).
+    static double gameMb = 0, windowMb = 0, firstFrameMb = 0;
+    auto mark = [](double& at) {
+        if (at == 0) at = static_cast<double>(PeakRssKb()) / 1024.0;
+    };
+    mark(gameMb);
     plat::WindowSdl window;
     plat::WindowOptions wo;
     wo.vsync = false;
@@ -78,7 +87,7 @@ void BM_RenderFrameHud(benchmark::State& state) {
         state.SkipWithError(("no window: " + error).c_str());
         return;
     }
-    state.counters["rss_before_gl_mb"] = static_cast<double>(PeakRssKb()) / 1024.0;
+    mark(windowMb);
     // The game's own face, as the window sets its text.
     plat::TextTtfSdl text(content::FontFile(content::ResourceDir()), "");
     plat::RendererGl renderer;
@@ -93,7 +102,10 @@ void BM_RenderFrameHud(benchmark::State& state) {
     eng::BuildRenderList(game.scene(), list);
     renderer.Draw(list, w, h, 0);
     renderer.Finish();
-    state.counters["rss_first_frame_mb"] = static_cast<double>(PeakRssKb()) / 1024.0;
+    mark(firstFrameMb);
+    state.counters["rss_game_mb"] = gameMb;
+    state.counters["rss_window_mb"] = windowMb;
+    state.counters["rss_first_frame_mb"] = firstFrameMb;
     for (auto _ : state) {
         eng::BuildRenderList(game.scene(), list);
         renderer.Draw(list, w, h, 0);
