@@ -1,8 +1,13 @@
 #include "app/backend_factory.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "app/backend_headless.h"
 #include "app/driver.h"
@@ -16,7 +21,7 @@
 namespace app {
 
 bool DesktopAvailable() {
-#ifdef PAWNROLL_HAS_DESKTOP
+#if defined(PAWNROLL_HAS_DESKTOP) || defined(PAWNROLL_WINDOW_BINARY)
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && *driver) return true;  // e.g. offscreen
     const char* x = std::getenv("DISPLAY");
@@ -24,6 +29,23 @@ bool DesktopAvailable() {
     return (x && *x) || (wl && *wl);
 #else
     return false;
+#endif
+}
+
+std::optional<int> StartWindowBinary(const AppOptions& options, char** argv) {
+#ifdef PAWNROLL_WINDOW_BINARY
+    if (options.backend != "sdl" || !DesktopAvailable()) return std::nullopt;
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path window = self.parent_path() / PAWNROLL_WINDOW_BINARY;
+    if (!ec) ::execv(window.c_str(), argv);
+    std::fprintf(stderr, "pawnroll: cannot start the window game %s: %s\n", window.c_str(),
+                 ec ? ec.message().c_str() : std::strerror(errno));
+    return 1;
+#else
+    (void)options;
+    (void)argv;
+    return std::nullopt;
 #endif
 }
 

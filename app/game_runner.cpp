@@ -17,22 +17,19 @@
 #include "platform/desktop/deep_link_plugin.h"
 #include "platform/desktop/instance_lock_desktop.h"
 #include "platform/desktop/local_clock_real.h"
+#include "platform/desktop/physics_bullet.h"
+#include "platform/desktop/url_opener_desktop.h"
 #include "platform/doubles/ad_id_scripted.h"
 #include "platform/doubles/ad_network_scripted.h"
 #include "platform/doubles/ad_network_simulated.h"
 #include "platform/doubles/attribution_sdk_scripted.h"
+#include "platform/doubles/url_opener_recording.h"
 #include "platform/http_client.h"
 #include "platform/java_bridge.h"
 #include "platform/main_loop.h"
 #include "platform/mixer.h"
 #include "platform/page_events.h"
 #include "platform/pure/bounded_file.h"
-#ifdef PAWNROLL_HAS_DESKTOP
-#include "platform/desktop/sdl/mixer_sdl.h"
-#endif
-#include "platform/desktop/physics_bullet.h"
-#include "platform/desktop/url_opener_desktop.h"
-#include "platform/doubles/url_opener_recording.h"
 #include "platform/quit_signals.h"
 #include "platform/settings.h"
 
@@ -198,10 +195,8 @@ plat::TapeHeader GameRunner::RecordingHeader() const {
     h.seed = seed_;
     h.clockStart = clock_->Now().Ticks();
     h.scripted = Scripted();
-#ifdef PAWNROLL_HAS_DESKTOP
-    auto* sdlMixer = dynamic_cast<const plat::MixerSdl*>(backend_ ? backend_->GetMixer() : nullptr);
-    h.soundDevice = sdlMixer && sdlMixer->HasDevice();
-#endif
+    const plat::Mixer* mixer = backend_ ? backend_->GetMixer() : nullptr;
+    h.soundDevice = mixer && mixer->HasDevice();
     h.windowWidth = options_.windowWidth;
     h.windowHeight = options_.windowHeight;
     h.record = startRecord_;

@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     if (options->configArgs)
         return app::RunConfigCommand(*options->configArgs, std::cout, std::cerr);
     if (options->autoplay >= 0) return app::RunAutoplay(*options, std::cout, std::cerr);
+    if (auto code = app::StartWindowBinary(*options, argv)) return *code;
     if (!options->replay.empty()) {
         if (options->backend == "sdl" && !app::DesktopAvailable()) options->backend = "headless";
         return app::RunReplay(*options, std::cin, std::cout, std::cerr);

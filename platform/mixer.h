@@ -25,6 +25,8 @@ class Mixer {
     virtual bool IsPlaying(int voice) const = 0;
     // Real seconds since the last call: lets a mixer without a device keep time.
     virtual void Advance(double realSeconds) = 0;
+    // A sound device plays what it mixes (never for a mixer that only keeps time).
+    virtual bool HasDevice() const { return false; }
 };
 
 }  // namespace plat

@@ -32,3 +32,10 @@ add_test(NAME desktop_install
          COMMAND ${CMAKE_COMMAND} -DBIN=${CMAKE_BINARY_DIR} -DPREFIX=${CMAKE_BINARY_DIR}/install-check
                  -P ${CMAKE_CURRENT_LIST_DIR}/install_check.cmake)
 set_tests_properties(desktop_install PROPERTIES LABELS desktop)
+
+# What the headless binary loads, and a clear error without the window's binary.
+add_test(NAME headless_libraries
+         COMMAND ${CMAKE_COMMAND} -DPAWNROLL=$<TARGET_FILE:pawnroll>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/headless_libraries
+                 -P ${CMAKE_CURRENT_LIST_DIR}/headless_libraries.cmake)
+set_tests_properties(headless_libraries PROPERTIES LABELS desktop)

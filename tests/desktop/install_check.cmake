@@ -6,7 +6,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BIN} --prefix ${PREFIX}
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${rc})")
 endif()
-foreach(f bin/pawnroll share/applications/pawnroll.desktop
+foreach(f bin/pawnroll bin/pawnroll-window share/applications/pawnroll.desktop
           share/icons/hicolor/256x256/apps/pawnroll.png share/pawnroll/atlas/GamePanel/cashA.png
           share/pawnroll/atlas/JackpotPanel/9B.png share/pawnroll/Scenes/newscene/Scene3a.png
           share/pawnroll/SpecialBrick/coinB.png share/pawnroll/AudioClips/DiceBgm.ogg)

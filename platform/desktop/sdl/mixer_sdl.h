@@ -33,7 +33,7 @@ class MixerSdl final : public Mixer {
     bool IsPlaying(int voice) const override;
     void Advance(double realSeconds) override;
 
-    bool HasDevice() const { return open_; }
+    bool HasDevice() const override { return open_; }
 
     // Clips at least this long stream from their file.
     static constexpr double kStreamSeconds = 10;

@@ -1,0 +1,47 @@
+# `pawnroll`'s headless paths load no display, sound or GL library: the dynamic loader's own
+# list of what it loaded, for autoplay and the headless demo. Asked for the window with no
+# window binary beside it, it says so and fails.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+foreach(args "--headless;--autoplay;2" "--headless;--frames;2")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env LD_DEBUG=files LD_DEBUG_OUTPUT=${WORK}/ld
+                          ${PAWNROLL} ${args} --data-dir ${WORK}/data
+                  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "pawnroll ${args} failed (${rc})")
+  endif()
+  file(GLOB logs ${WORK}/ld.*)
+  set(loaded "")
+  foreach(log ${logs})
+    file(READ ${log} text)
+    string(REPLACE ";" "," text "${text}")
+    string(REGEX MATCHALL "file=[^ ,]+ [^,]*,  generating link map" lines "${text}")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^file=([^ ]+).*" "\\1" lib "${line}")
+      list(APPEND loaded ${lib})
+    endforeach()
+  endforeach()
+  if(logs)
+    file(REMOVE ${logs})
+  endif()
+  list(LENGTH loaded count)
+  if(count EQUAL 0)
+    message(FATAL_ERROR "pawnroll ${args}: the loader listed nothing")
+  endif()
+  foreach(line ${loaded})
+    if(line MATCHES "SDL|libGL|libEGL|GLES|asound|pulse|X11|xcb|wayland|drm|vorbis|opus|FLAC")
+      message(FATAL_ERROR "pawnroll ${args} loaded ${line}")
+    endif()
+  endforeach()
+  message(STATUS "pawnroll ${args}: ${count} libraries, none of a window")
+endforeach()
+
+file(COPY ${PAWNROLL} DESTINATION ${WORK}/alone)
+get_filename_component(name ${PAWNROLL} NAME)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen ${WORK}/alone/${name}
+                        --frames 1 --data-dir ${WORK}/data
+                RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+if(rc EQUAL 0 OR NOT err MATCHES "cannot start the window game .*pawnroll-window")
+  message(FATAL_ERROR "without its window binary: exit ${rc}, said: ${err}")
+endif()
+message(STATUS "without its window binary: ${err}")
