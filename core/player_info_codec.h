@@ -2,7 +2,7 @@
 // PlayerInfo to and from the bytes of the save file: one PlayerInfo in the .NET binary
 // serialization format, laid out as the game on phones writes it, so saves move both ways.
 //
-// Seen with mono 6.8's BinaryFormatter (tests/save/peer): the same records byte for byte but
+// Seen with mono 6.8's BinaryFormatter (tests/core/save/peer): the same records byte for byte but
 // for the library name (its own "NrbfPeer, Version=0.0.0.0, ..." makes 581 bytes where ours
 // makes 577); dates written raw, ticks | kind << 62, whatever the time zone; bytes after the
 // end record ignored; a file cut short by any number of bytes refused; members matched by

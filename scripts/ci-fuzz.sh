@@ -14,8 +14,8 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 # One line per target: its name (the CMake target, built under tools/), the longest input
 # in bytes, the memory cap of one input in MB, and the files or folders that seed it.
 targets=(
-  "fuzz_save     4096  64   build/fuzz/seeds/save tests/save/data"
-  "fuzz_load     4096  512  build/fuzz/seeds/save tests/save/data"
+  "fuzz_save     4096  64   build/fuzz/seeds/save tests/core/save/data"
+  "fuzz_load     4096  512  build/fuzz/seeds/save tests/core/save/data"
   "fuzz_settings 16384 64   tools/fuzz_settings/seeds"
   "fuzz_driver   4096  256  tools/fuzz_driver/seeds"
   "fuzz_deep_link 16384 64  tools/fuzz_deep_link/seeds"

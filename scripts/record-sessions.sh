@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Records the sessions in tests/sessions anew, after a change that alters the game's behaviour
+# Records the sessions in tests/e2e/sessions anew, after a change that alters the game's behaviour
 # on purpose. Each folder holds a driver script (driver.jsonl), its command line (args) and,
 # where the session starts from an earlier game, the record (record.json) and the tuning table
-# the args name; its tape becomes tests/sessions/NAME.pawnrec. kill_restart is killed while
+# the args name; its tape becomes tests/e2e/sessions/NAME.pawnrec. kill_restart is killed while
 # it waits for input (its tape ends short) and then started again on the same folder.
 #   bash scripts/record-sessions.sh [PAWNROLL]    (default: build/release/app/pawnroll)
 set -euo pipefail
@@ -12,7 +12,7 @@ if [ ! -x "$exe" ]; then
   echo "record-sessions: no pawnroll at $exe (build first: cmake --build --preset release)" >&2
   exit 2
 fi
-root=$(realpath tests/sessions)
+root=$(realpath tests/e2e/sessions)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 

@@ -11,6 +11,8 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "tests/support/headless_runner.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -23,42 +25,32 @@ class DriverTest : public ::testing::Test {
     void SetUp() override {
         eng::Log::Reset();
         eng::Log::SetEcho(false);
-        dir = std::filesystem::temp_directory_path() /
-              ("pawnroll-driver-" +
-               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        app::AppOptions o;
-        o.backend = "headless";
-        o.dataDir = dir.string();
-        o.clock = "2026-12-22T10:00:00";
-        runner = std::make_unique<app::GameRunner>(o);
-        runner->SetSceneBuilder([this](eng::Scene& s) {
-            auto* canvas = s.CreateObject("Canvas");
-            canvas->AddComponent<eng::Canvas>();
-            canvas->transform()->SetLocalPosition({540, 960, 0});
-            canvas->transform()->SetSize({1080, 1920});
-            Button(s, canvas, "btn_Roll", {0, 0, 0});
-            Button(s, canvas, "btn_Under", {0, 500, 0});
-            auto* cover = s.CreateObject("Cover", canvas->transform());
-            cover->transform()->SetLocalPosition({0, 500, 0});
-            cover->transform()->SetSize({400, 400});
-            cover->AddComponent<eng::Image>();
-            Button(s, canvas, "btn_Hidden", {0, -500, 0})->SetActive(false);
-            auto* faded = Button(s, canvas, "btn_Faded", {300, -300, 0});
-            faded->GetComponent<eng::Image>()->color.a = 0;
-            Button(s, canvas, "dup", {-300, 300, 0});
-            Button(s, canvas, "dup", {-300, -300, 0});
-            return true;
-        });
-        std::string error;
-        ASSERT_TRUE(runner->Init(std::make_unique<app::BackendHeadless>(), &error)) << error;
+        runner = testsupport::StartHeadless(
+            testsupport::HeadlessOptions(tmp.Path() / "game", "2026-12-22T10:00:00"),
+            [this](eng::Scene& s) {
+                auto* canvas = s.CreateObject("Canvas");
+                canvas->AddComponent<eng::Canvas>();
+                canvas->transform()->SetLocalPosition({540, 960, 0});
+                canvas->transform()->SetSize({1080, 1920});
+                Button(s, canvas, "btn_Roll", {0, 0, 0});
+                Button(s, canvas, "btn_Under", {0, 500, 0});
+                auto* cover = s.CreateObject("Cover", canvas->transform());
+                cover->transform()->SetLocalPosition({0, 500, 0});
+                cover->transform()->SetSize({400, 400});
+                cover->AddComponent<eng::Image>();
+                Button(s, canvas, "btn_Hidden", {0, -500, 0})->SetActive(false);
+                auto* faded = Button(s, canvas, "btn_Faded", {300, -300, 0});
+                faded->GetComponent<eng::Image>()->color.a = 0;
+                Button(s, canvas, "dup", {-300, 300, 0});
+                Button(s, canvas, "dup", {-300, -300, 0});
+                return true;
+            });
+        ASSERT_TRUE(runner);
         driver = std::make_unique<app::Driver>(*runner);
     }
     void TearDown() override {
         driver.reset();
         runner.reset();
-        std::filesystem::remove_all(dir);
     }
     eng::GameObject* Button(eng::Scene& s, eng::GameObject* parent, const char* name,
                             eng::Vec3 at) {
@@ -71,7 +63,7 @@ class DriverTest : public ::testing::Test {
     }
     Json Ask(const std::string& line) { return Json::parse(driver->Handle(line)); }
 
-    std::filesystem::path dir;
+    testsupport::TempDir tmp;
     std::unique_ptr<app::GameRunner> runner;
     std::unique_ptr<app::Driver> driver;
     int taps = 0;

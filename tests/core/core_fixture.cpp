@@ -1,8 +1,5 @@
 #include "tests/core/core_fixture.h"
 
-#include <unistd.h>
-#include <atomic>
-
 #include "content/content.h"
 #include "content/core_resources.h"
 #include "core/die_physics.h"
@@ -14,25 +11,13 @@
 #include "panels/panel_base.h"
 #include "panels/panel_manager.h"
 #include "platform/services.h"
+#include "tests/support/stand_in_panels.h"
 
 namespace coretest {
 namespace {
 
-class StandInPanel : public PanelBase {};
-
 void RegisterStandIns() {
-    for (const char* name :
-         {"Panel_Loading", "Panel_Game", "Panel_Notice", "Panel_Reward", "Panel_Jackpot"}) {
-        std::string objectName = name;
-        eng::Resources::Register("Panel/" + objectName, [objectName] {
-            return std::make_shared<eng::Template>([objectName](eng::Scene& s, eng::Transform* p) {
-                eng::GameObject* go = s.CreateObject(objectName, p);
-                go->AddComponent<eng::CanvasGroup>();
-                go->AddComponent<StandInPanel>();
-                return go;
-            });
-        });
-    }
+    testsupport::RegisterStandInPanels();
     for (int i = 0; i <= GameManager::maxSceneIndex; ++i)
         for (std::string suffix : {"", "a"}) {
             std::string path = "Scenes/newscene/Scene" + std::to_string(i) + suffix;
@@ -51,11 +36,6 @@ plat::DateTime At(int y, int mo, int d, int h, int mi, int s) {
 }
 
 CoreFixture::CoreFixture() {
-    static std::atomic<int> counter{0};
-    dir_ = std::filesystem::temp_directory_path() /
-           ("pawnroll-core-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     folder = std::make_unique<plat::DataFolder>(dir_);
     eng::Resources::Clear();
     eng::Log::Reset();
@@ -68,8 +48,6 @@ CoreFixture::~CoreFixture() {
     scene.reset();
     physics.reset();
     eng::Resources::Clear();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
 }
 
 PlayerInfo CoreFixture::FreshRecord() const {

@@ -17,6 +17,7 @@
 #include "platform/doubles/mixer_silent.h"
 #include "platform/pure/random.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace coretest {
 
@@ -44,7 +45,8 @@ class CoreFixture : public testsupport::GameFixture {
     // Names of the panels on the stack, bottom first (the objects' names).
     std::vector<std::string> Stack() const;
 
-    std::filesystem::path dir_;
+    testsupport::TempDir tmp_;
+    std::filesystem::path dir_ = tmp_.Path();
     plat::LocalClockFake clock{StartTime()};
     plat::Random random{7};
     // Build leaves a service out of the scene when its flag is cleared.

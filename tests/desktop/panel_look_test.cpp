@@ -31,6 +31,7 @@
 #include "platform/pure/image_io.h"
 #include "platform/pure/letterbox.h"
 #include "tests/desktop/desktop_env.h"
+#include "tests/support/driver_hands.h"
 
 namespace {
 
@@ -105,10 +106,7 @@ class PanelLook : public ::testing::Test {
         Tap("btn_Roll");
         ASSERT_TRUE(FramesUntil([&] { return TopIs(panel); }));
     }
-    void Tap(const std::string& path) {
-        const std::string answer = driver->Handle(R"({"cmd":"tap","path":")" + path + R"("})");
-        ASSERT_NE(answer.find("\"ok\":true"), std::string::npos) << path << ": " << answer;
-    }
+    void Tap(const std::string& path) { testsupport::Tap(*driver, path); }
     eng::GameObject* Find(const std::string& path) const {
         std::string error;
         return driver->Lookup(path, &error);

@@ -1,34 +1,21 @@
 #include "tests/e2e/e2e_fixture.h"
 
-#include <unistd.h>
-
-#include <atomic>
-
 #include "app/backend_headless.h"
 #include "app/driver/hooks.h"
 #include "core/save_file.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "platform/clock.h"
+#include "tests/support/driver_hands.h"
+#include "tests/support/headless_runner.h"
 
 namespace e2e {
 
-namespace {
-const std::string kPanelRoot = "Canvas/panelRoot/";
-
-std::string Full(const std::string& path) {
-    return path.rfind("Panel_", 0) == 0 ? kPanelRoot + path : path;
-}
-}  // namespace
-
 void E2eFixture::SetUp() {
-    static std::atomic<int> counter{0};
     eng::Log::Reset();
     eng::Log::SetEcho(false);
-    dir = std::filesystem::temp_directory_path() /
-          ("pawnroll-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    tmp_ = std::make_unique<testsupport::TempDir>();
+    dir = tmp_->Path();
 }
 
 void E2eFixture::TearDown() {
@@ -36,24 +23,19 @@ void E2eFixture::TearDown() {
     driver.reset();
     runner.reset();
     eng::Resources::Clear();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    tmp_.reset();
 }
 
 void E2eFixture::Start(const Launch& launch) {
     ASSERT_FALSE(runner) << "the app is already running";
-    app::AppOptions o;
-    o.backend = "headless";
-    o.dataDir = dir.string();
-    o.clock = launch.clock;
+    app::AppOptions o = testsupport::HeadlessOptions(dir, launch.clock);
     o.seed = launch.seed;
     o.seedGiven = true;
     o.sets = launch.sets;
     o.record = launch.record;
     eng::Resources::Clear();
-    runner = std::make_unique<app::GameRunner>(o);
-    std::string error;
-    ASSERT_TRUE(runner->Init(std::make_unique<app::BackendHeadless>(), &error)) << error;
+    runner = testsupport::StartHeadless(o);
+    ASSERT_TRUE(runner);
     driver = std::make_unique<app::Driver>(*runner);
     app::AddGameDriverHooks(*driver, *runner);
 }
@@ -120,7 +102,7 @@ void E2eFixture::KeepLog(const Json& state) {
 }
 
 Json E2eFixture::Find(const std::string& path) {
-    Json r = AskRaw({{"cmd", "find"}, {"path", Full(path)}});
+    Json r = AskRaw({{"cmd", "find"}, {"path", testsupport::ScenePath(path)}});
     if (!r["ok"].get<bool>()) {
         ADD_FAILURE() << "find " << path << ": " << r["error"];
         return Json{{"text", ""}, {"sprite", ""}, {"tappable", false}, {"active", false}};
@@ -129,12 +111,15 @@ Json E2eFixture::Find(const std::string& path) {
 }
 
 std::string E2eFixture::TapRefused(const std::string& path) {
-    Json r = AskRaw({{"cmd", "tap"}, {"path", Full(path)}});
-    return r["ok"].get<bool>() ? std::string() : r["error"].get<std::string>();
+    return testsupport::TapRefused(*driver, path);
 }
 
 void E2eFixture::Tap(const std::string& path) {
-    EXPECT_EQ(TapRefused(path), "") << "tap on " << path;
+    testsupport::Tap(*driver, path);
+}
+
+Strings E2eFixture::Stack() {
+    return testsupport::Stack(*driver, log_);
 }
 
 void E2eFixture::PlayAd(const char* outcome) {
@@ -206,10 +191,7 @@ Strings E2eFixture::Errors() {
             log_.push_back(lines[i]);
         playerLogSeen_ = lines.size();
     }
-    Strings errors;
-    for (const auto& line : log_)
-        if (line.rfind("error:", 0) == 0) errors.push_back(line);
-    return errors;
+    return testsupport::ErrorLines(log_);
 }
 
 plat::DateTime E2eFixture::Now() {

@@ -22,6 +22,7 @@
 #include "core/player_info.h"
 #include "platform/pure/date_time.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace e2e {
 
@@ -75,7 +76,7 @@ class E2eFixture : public testsupport::GameFixture {
     void Tap(const std::string& path);
     // The driver's reason for refusing the tap ("" when it went through).
     std::string TapRefused(const std::string& path);
-    Strings Stack() { return State()["panels"].get<Strings>(); }
+    Strings Stack();
     // The scripted ad network's outcome for the ad on screen, then one frame.
     void PlayAd(const char* outcome);
     void SetAds(bool rewarded, bool interstitial);
@@ -111,6 +112,7 @@ class E2eFixture : public testsupport::GameFixture {
   private:
     void KeepLog(const Json& state);
     std::unique_ptr<app::Autoplayer> player_;
+    std::unique_ptr<testsupport::TempDir> tmp_;
     size_t playerLogSeen_ = 0;
 };
 

@@ -7,10 +7,10 @@ if(TARGET pawnroll_man)
                                   ${CMAKE_BINARY_DIR}/app/pawnroll.1)
   set_tests_properties(man_page PROPERTIES LABELS e2e)
 endif()
-# Recorded sessions (tests/sessions), replayed headless: a change of the game's behaviour
+# Recorded sessions (tests/e2e/sessions), replayed headless: a change of the game's behaviour
 # shows as a divergence naming the frame and the part of the state. After a deliberate
 # change, `bash scripts/record-sessions.sh` records them anew.
-file(GLOB session_tapes CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/sessions/*.pawnrec)
+file(GLOB session_tapes CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/sessions/*.pawnrec)
 foreach(tape ${session_tapes})
   get_filename_component(name ${tape} NAME_WE)
   add_test(NAME session_${name} COMMAND pawnroll --replay ${tape} --headless)

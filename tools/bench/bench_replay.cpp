@@ -32,7 +32,7 @@ BENCHMARK(BM_TapeWriterWindowFrame);
 // The tests' recorded sessions, replayed headless: frames per second of replay.
 void BM_ReplaySession(benchmark::State& state) {
     const std::filesystem::path tape =
-        std::filesystem::path(PAWNROLL_SOURCE_DIR) / "tests/sessions/clock_midnight.pawnrec";
+        std::filesystem::path(PAWNROLL_SOURCE_DIR) / "tests/e2e/sessions/clock_midnight.pawnrec";
     if (!std::filesystem::exists(tape)) return state.SkipWithError("no recorded session");
     eng::Log::SetEcho(false);
     app::AppOptions o;

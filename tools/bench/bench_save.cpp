@@ -7,7 +7,7 @@
 
 namespace {
 
-// The record of the peer's bench mode (tests/save/peer/NrbfPeer.cs).
+// The record of the peer's bench mode (tests/core/save/peer/NrbfPeer.cs).
 PlayerInfo BenchRecord() {
     PlayerInfo p;
     p.firstLogin = true;

@@ -3,7 +3,7 @@
 # Arguments: the pawnroll_bench program, a scratch folder. Needs mono and mcs.
 set -euo pipefail
 bench=$1 work=$2
-src=$(cd "$(dirname "$0")/../../tests/save/peer" && pwd)/NrbfPeer.cs
+src=$(cd "$(dirname "$0")/../../tests/core/save/peer" && pwd)/NrbfPeer.cs
 mkdir -p "$work"
 peer="$work/NrbfPeer.exe"
 if [[ ! -f "$peer" || "$src" -nt "$peer" ]]; then
