@@ -1,10 +1,9 @@
 // The pawn's walk: one hop per tile, turning at the corners, and what the last tile pays.
 #include "core/board_loop.h"
 #include "core/game_manager.h"
-#include "core/player_info.h"
+#include "core/landing.h"
 #include "engine/log.h"
 #include "shared/panel_type.h"
-#include "shared/tile_kind.h"
 
 namespace {
 
@@ -73,7 +72,7 @@ eng::Routine GameManager::JumpForStep(int32_t step) {
         }
 
         currentStep = s + 1;
-        if (currentStep >= tileCount) {
+        if (Landing::CompletesLap(currentStep, tileCount)) {
             // A lap: back on the start tile exactly, the lap bonus, a new layout and picture.
             player_Trans->SetPosition(player_StartPos);
             player_Trans->SetRotation(player_RightRotation);
@@ -81,52 +80,36 @@ eng::Routine GameManager::JumpForStep(int32_t step) {
             RandomReward();
             currentStep = 0;
             ChangeSceneBg();
-            PlayerInfo& player = Player();
-            if (!player.hasRateUs && player.showExchange) {
-                needRateUs = true;
-                player.hasRateUs = true;
-            }
+            if (Landing(Player()).LapAsksRating()) needRateUs = true;
         }
         co_await eng::WaitSeconds(0.01);
 
         if (lastHop) {
             if (audio) audio->PlayerSound("Land");
             const int32_t kind = (*brick_reward)[static_cast<size_t>(currentStep)];
-            switch (kind) {
-                case TileKind::Plain:
-                    if (canGetExtraBonus && currentStep != 0) {
-                        GetExtraBonus();
-                        canGetExtraBonus = false;
-                    } else {
-                        canRollDice = true;
-                    }
+            switch (Landing::WhatTilePays(kind, currentStep, canGetExtraBonus)) {
+                case Landing::Pays::RollAgain:
+                    canRollDice = true;
                     break;
-                case TileKind::Jackpot:
+                case Landing::Pays::ExtraBonus:
+                    GetExtraBonus();
+                    canGetExtraBonus = false;
+                    break;
+                case Landing::Pays::Jackpot:
                     panelManager->ShowPanel(PanelType::Jackpot, 0.3f);
                     break;
-                case TileKind::Cash:
+                case Landing::Pays::CashProp:
                     GetSpecialPropsRandom(false);
                     panelManager->ShowPanel(PanelType::Reward, 0.3f);
                     break;
-                case TileKind::Gold:
+                case Landing::Pays::GoldProp:
                     GetSpecialPropsRandom(true);
                     panelManager->ShowPanel(PanelType::Reward, 0.3f);
                     break;
-                default:
-                    // A kind no deal makes (a damaged record): give the roll back.
-                    canRollDice = true;
-                    break;
             }
-            if (landingMark) {
-                // The amount only where this landing wrote one.
-                RewardType shown = RewardType::Null;
-                if (kind == TileKind::Gold && nextRewardType == RewardType::Gold)
-                    shown = RewardType::Gold;
-                if (kind == TileKind::Cash && nextRewardType == RewardType::Cash)
-                    shown = RewardType::Cash;
-                landingMark->Show(Go_bricks[static_cast<size_t>(currentStep)]->transform(), shown,
-                                  nextRewardNum);
-            }
+            if (landingMark)
+                landingMark->Show(Go_bricks[static_cast<size_t>(currentStep)]->transform(),
+                                  Landing::AmountShown(kind, nextRewardType), nextRewardNum);
         }
     }
     player_Animator->SetBool("Jump", false);

@@ -17,18 +17,20 @@ set(allowed_content content ${game} engine platform)
 set(allowed_app app content ${game} engine platform)
 set(allowed_tools tools app content ${game} engine platform)
 
-# The rule classes (and the save record's ranges) are tested without a scene, so their files
-# stay out of it: they may include platform/, shared/, the engine's log, and of core/ only each
-# other and the records they work on (the player record and the tuning table).
-set(rule_files economy reward_rolls tile_deal roll_target player_info_ranges)
-set(rule_may_include engine/log.h core/player_info.h core/config.h)
-foreach(rule ${rule_files})
-  list(APPEND rule_may_include core/${rule}.h)
-endforeach()
-
 if(NOT ROOT)
   message(FATAL_ERROR "pass -DROOT=<source dir>")
 endif()
+
+# The rule classes (and the save record's ranges) are tested without a scene, so their files
+# stay out of it: they may include platform/, shared/, the engine's log, and of core/ only each
+# other and the records they work on (the player record and the tuning table). The lists are
+# the build's own (core/rules.cmake), where the rules' target sees only these headers.
+include(${ROOT}/core/rules.cmake)
+set(rule_files ${PAWNROLL_RULE_FILES})
+set(rule_may_include ${PAWNROLL_RULE_MAY_INCLUDE})
+foreach(rule ${rule_files})
+  list(APPEND rule_may_include core/${rule}.h)
+endforeach()
 set(bad 0)
 set(checked 0)
 set(nfiles 0)
@@ -75,5 +77,6 @@ endif()
 list(TRANSFORM rule_files PREPEND "core/")
 list(JOIN rule_files ", " rules)
 message("include layers: checked ${checked} include lines of our folders, in both forms (\"x/y.h\" "
-        "and <x/y.h>), in ${nfiles} files: each names a folder its own folder may include, and "
+        "and <x/y.h>), in ${nfiles} files: each names a folder its own folder may include (the ladder "
+        "core < fx < ads < panels < content, then app and tools), and "
         "the ${nrules} files of the rules (${rules}) include no scene header")
