@@ -327,7 +327,7 @@ test("record_replay", async (g) => {
   const [download] = await Promise.all([g.page.waitForEvent("download"), g.page.click("#rec-stop")]);
   const name = download.suggestedFilename();
   if (!/^recording-\d{4}-\d\d-\d\d-\d{6}\.pawnrec$/.test(name)) throw new Error("the download is named " + name);
-  const file = path.join(shots, "..", name);
+  const file = path.join(shots, "record_replay.pawnrec");
   await download.saveAs(file);
   const bytes = fs.readFileSync(file);
   if (bytes.subarray(0, 8).toString() !== "PAWNREC\n") throw new Error("the download is no recording");
@@ -350,6 +350,17 @@ test("record_replay", async (g) => {
   } finally {
     await replay.close();
   }
+});
+
+test("record_key", async (g) => {
+  // F9 as in the window: the first press starts the recording, the second hands it over.
+  await g.open();
+  await g.page.waitForTimeout(1000);
+  await g.page.keyboard.press("F9");
+  await g.page.waitForSelector("#rec-stop", { timeout: 10000 });
+  await g.page.waitForTimeout(500);
+  const [download] = await Promise.all([g.page.waitForEvent("download"), g.page.keyboard.press("F9")]);
+  if (!/^recording-.*\.pawnrec$/.test(download.suggestedFilename())) throw new Error("the download is named " + download.suggestedFilename());
 });
 
 const { server, base } = await serveSite(site);
