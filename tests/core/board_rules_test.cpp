@@ -2,6 +2,8 @@
 // random source, without a scene.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -82,6 +84,14 @@ class RollTargetTest : public ::testing::Test {
         return seen;
     }
 
+    // How often each value comes out of `draws` rolls.
+    std::map<int32_t, int> Draw(int32_t from, int32_t cash, int draws) {
+        std::map<int32_t, int> seen;
+        for (int i = 0; i < draws; ++i)
+            ++seen[RollTarget(kinds, random, lists).RandomStep(kTiles, from, cash)];
+        return seen;
+    }
+
     std::vector<int32_t> kinds = std::vector<int32_t>(kTiles, TileKind::Plain);
     plat::Random random{5};
     std::vector<int32_t> plain, jackpot, cash, gold;
@@ -115,6 +125,50 @@ TEST_F(RollTargetTest, NearTheEndTheStartTileClosesTheLap) {
     EXPECT_EQ(gold, (std::vector<int32_t>{26}));
     // Tile 0 as target means the whole way to the start: 28 - 24.
     EXPECT_EQ(Values(24, 0), (std::set<int32_t>{1, 2, 3, 4}));
+}
+
+TEST_F(RollTargetTest, TheReachEndsAtTheStartTile) {
+    struct Case {
+        int32_t from;
+        std::vector<int32_t> plain;  // the plain tiles in reach, the start first
+        std::set<int32_t> values;
+    };
+    const Case cases[] = {
+        {21, {22, 23, 24, 25, 26, 27}, {1, 2, 3, 4, 5, 6}},
+        {22, {0, 23, 24, 25, 26, 27}, {1, 2, 3, 4, 5, 6}},
+        {27, {0}, {1}},
+    };
+    for (const Case& c : cases) {
+        RollTarget(kinds, random, lists).RandomStep(kTiles, c.from, 0);
+        EXPECT_EQ(plain, c.plain) << c.from;
+        EXPECT_EQ(Values(c.from, 0), c.values) << c.from;
+    }
+}
+
+// The weights of the groups: a fixed seed, bounds of five standard deviations.
+TEST_F(RollTargetTest, EachGroupInReachWeighsAsTheTableSays) {
+    constexpr int kDraws = 20000;
+    auto near = [](int n, double p) {
+        return std::abs(double(n) / kDraws - p) <= 5 * std::sqrt(p * (1 - p) / kDraws);
+    };
+    // Six plain tiles: equally likely.
+    auto seen = Draw(0, 0, kDraws);
+    ASSERT_EQ(seen.size(), 6u);
+    for (auto [v, n] : seen)
+        EXPECT_TRUE(near(n, 1.0 / 6)) << "value " << v << ": " << n;
+    // A jackpot weighs 300 against the plain group's 80, which its five tiles share.
+    kinds[3] = TileKind::Jackpot;
+    seen = Draw(0, 0, kDraws);
+    EXPECT_TRUE(near(seen[3], 300.0 / 380)) << seen[3];
+    for (int32_t v : {1, 2, 4, 5, 6})
+        EXPECT_TRUE(near(seen[v], 16.0 / 380)) << "value " << v << ": " << seen[v];
+    // A cash tile weighs 200 against 80 while the cash is at most 96, and nothing above.
+    kinds[3] = TileKind::Plain;
+    kinds[4] = TileKind::Cash;
+    EXPECT_TRUE(near(Draw(0, 96, kDraws)[4], 200.0 / 280));
+    seen = Draw(0, 97, kDraws);
+    EXPECT_FALSE(seen.contains(4));
+    EXPECT_EQ(seen.size(), 5u);
 }
 
 }  // namespace

@@ -82,6 +82,10 @@ TEST_F(EconomyRules, OfflineEnergyCreditsWholeIntervalsOnly) {
         {900.0 * 60, 3, 50, 900, 0},
         {-10, 3, 3, 900, 0},    // the clock was set back: nothing, and a fresh interval
         {-10, 70, 50, 900, 0},  // ... and a damaged energy is brought within bounds
+        // Already full: nothing to add, and the anchor keeps what is left of an interval.
+        {3 * 3600, 50, 50, 900, 0},
+        {3 * 3600 + 100, 50, 50, 800, 100},
+        {-5000, 50, 50, 900, 0},
         // Beyond 68 years the gap counts as the largest one.
         {3e9, 0, 50, 900 - kMax % 900, double(kMax % 900)},
     };
@@ -131,6 +135,7 @@ TEST_F(EconomyRules, SigninGoesByCalendarDayForSevenDays) {
         {"2026-03-31T12:00:00", "2026-04-01T08:00:00", 3, true},
         {"2025-12-31T12:00:00", "2026-01-01T08:00:00", 6, true},
         {"2026-03-11T12:00:00", "2026-03-10T12:00:00", 0, false},  // the clock went back
+        {"2027-01-01T08:00:00", "2026-12-31T08:00:00", 0, false},  // back into the old year
         {"2026-03-01T12:00:00", "2026-03-10T12:00:00", 7, false},  // the week is done
     };
     for (const Case& c : cases) {
@@ -145,11 +150,21 @@ TEST_F(EconomyRules, SigninGoesByCalendarDayForSevenDays) {
     EXPECT_EQ(record.nextsigninDay, 3);
     EXPECT_EQ(record.lastSigninDate, At("2026-03-12T09:00:00"));
 
+    // Asking with `true` looks without taking; only `false` takes the first login.
     record.firstLogin = true;
+    EXPECT_TRUE(economy.CheckFirstSignin(true));
+    EXPECT_TRUE(economy.CheckFirstSignin(true));
+    EXPECT_TRUE(record.firstLogin);
     EXPECT_TRUE(economy.CheckFirstSignin(false));
     EXPECT_FALSE(record.firstLogin);
     EXPECT_FALSE(economy.CheckFirstSignin(true));
     EXPECT_FALSE(record.firstLogin);
+}
+
+TEST_F(EconomyRules, ANewRecordCanSignInAtOnce) {
+    record = PlayerInfo::NewRecord(clock.Now(), 10);
+    EXPECT_TRUE(economy.CheckCanSignin());
+    EXPECT_TRUE(record.firstLogin);
 }
 
 }  // namespace

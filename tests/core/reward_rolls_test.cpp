@@ -60,6 +60,14 @@ TEST_F(RewardRollsTest, ExtraBonusIsCashOrWholeTensOfGold) {
         EXPECT_GE(amount, 10);
         EXPECT_LE(amount, 50);
     }
+    // Whole tens from the bounds down: 15..34 gives 10, 20 and 30, and all of them.
+    table.ExtraBonusConfigs[0] = {0, 4, 1, 0, 34, 15, 0, 0};
+    seen.clear();
+    for (int i = 0; i < 300; ++i) {
+        seen.insert(rolls.GetExtraBonusRandom(type));
+        EXPECT_EQ(type, RewardType::ExtraBonusGold);
+    }
+    EXPECT_EQ(seen, (std::set<int32_t>{10, 20, 30}));
     EXPECT_EQ(rolls.GetExtraBonusNeedStep(), 4);
 }
 

@@ -1,9 +1,8 @@
-// The roll: the choice of the value, the guard, and the die that always shows it.
+// The roll in the scene: the guard, and the die that always shows the value chosen (the choice
+// itself is the rule's, core/board_rules_test.cpp).
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
-#include <set>
 
 #include "app/driver/die.h"
 #include "core/dice_launches.h"
@@ -21,26 +20,6 @@ namespace {
 
 class RollTest : public BoardFixture {
   protected:
-    // The pawn on `from` with these kinds on the board (the rest plain).
-    void Place(int from, const std::map<int, int32_t>& kinds = {}) {
-        std::fill(gm->brick_reward->begin(), gm->brick_reward->end(), TileKind::Plain);
-        for (auto [t, k] : kinds)
-            (*gm->brick_reward)[size_t(t)] = k;
-        gm->currentStep = from;
-    }
-    // How often each value comes out of `draws` choices.
-    std::map<int, int> Draw(int draws) {
-        std::map<int, int> seen;
-        for (int i = 0; i < draws; ++i)
-            ++seen[gm->RandomStep()];
-        return seen;
-    }
-    std::set<int32_t> InReach() const {
-        std::set<int32_t> tiles;
-        for (auto* list : {&gm->nullList, &gm->jackpotList, &gm->cashList, &gm->goldList})
-            tiles.insert(list->begin(), list->end());
-        return tiles;
-    }
     // Throws `launch` from the start pose, as a roll does, and runs frames until the die rests.
     void Throw(const DiceLaunch& launch, const std::function<double()>& frameTime) {
         gm->dice_Trans->SetPosition(GameManager::dice_StartPos);
@@ -64,73 +43,6 @@ class RollTest : public BoardFixture {
         return eng::Time::timeScale() == 2;
     }
 };
-
-struct ReachCase {
-    int from;
-    std::set<int32_t> tiles;  // the tiles RandomStep looks at, 0 for the start
-    std::set<int> values;
-};
-
-class ReachTest : public RollTest, public ::testing::WithParamInterface<ReachCase> {};
-
-TEST_P(ReachTest, TheTilesInReachEndAtTheStartTile) {
-    const ReachCase c = GetParam();
-    Build();
-    Place(c.from);
-    std::set<int> values;
-    for (auto [v, n] : Draw(3000))
-        values.insert(v);
-    EXPECT_EQ(values, c.values);
-    EXPECT_EQ(InReach(), c.tiles);
-    if (c.tiles.contains(0)) {
-        EXPECT_EQ(gm->nullList.front(), 0);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Board, ReachTest,
-    ::testing::Values(ReachCase{21, {22, 23, 24, 25, 26, 27}, {1, 2, 3, 4, 5, 6}},
-                      ReachCase{22, {0, 23, 24, 25, 26, 27}, {1, 2, 3, 4, 5, 6}},
-                      ReachCase{27, {0}, {1}}),
-    [](const auto& info) { return "From" + std::to_string(info.param.from); });
-
-// Draws with a fixed seed; bounds of five standard deviations.
-constexpr int kDraws = 20000;
-double Sigma(double p, int n) {
-    return std::sqrt(p * (1 - p) / n);
-}
-
-TEST_F(RollTest, SixPlainTilesAreEquallyLikely) {
-    Build(11);
-    Place(0);
-    auto seen = Draw(kDraws);
-    ASSERT_EQ(seen.size(), 6u);
-    for (auto [v, n] : seen)
-        EXPECT_NEAR(double(n) / kDraws, 1.0 / 6, 5 * Sigma(1.0 / 6, kDraws)) << "value " << v;
-}
-
-TEST_F(RollTest, AJackpotInReachWeighs300Of380) {
-    Build(12);
-    Place(0, {{3, TileKind::Jackpot}});
-    auto seen = Draw(kDraws);
-    const double p = 300.0 / 380;
-    EXPECT_NEAR(double(seen[3]) / kDraws, p, 5 * Sigma(p, kDraws));
-    // The plain group shares its 80 among the other five.
-    for (int v : {1, 2, 4, 5, 6})
-        EXPECT_NEAR(double(seen[v]) / kDraws, 16.0 / 380, 5 * Sigma(16.0 / 380, kDraws));
-}
-
-TEST_F(RollTest, CashTilesPullOnlyUpTo96Cash) {
-    Build(13);
-    Place(0, {{4, TileKind::Cash}});
-    gm->Player().cash = 96;
-    const double p = 200.0 / 280;
-    EXPECT_NEAR(double(Draw(kDraws)[4]) / kDraws, p, 5 * Sigma(p, kDraws));
-    gm->Player().cash = 97;
-    auto seen = Draw(kDraws);
-    EXPECT_FALSE(seen.contains(4));
-    EXPECT_EQ(seen.size(), 5u);
-}
 
 TEST_F(RollTest, NoRollWhileOneIsUnderWay) {
     Build();
