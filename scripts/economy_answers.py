@@ -1,13 +1,15 @@
 #!/usr/bin/python3
 """Answers the balance lab's three questions with the README's commands and writes the answers,
 word for word as the tools print them, into docs/economy.md (between its "answers" markers),
-with the example report docs/economy-report.png, so that the documents say what the code does.
+with the example report docs/economy-report.png, and the table of watching every video against
+every other one (between its "watch" markers), so that the documents say what the code does.
 
     scripts/economy_answers.py [PAWNROLL]     (default: build/release/app/pawnroll)
 
 About two minutes on a machine with a dozen free cores.
 """
 
+import json
 import os
 import re
 import shlex
@@ -42,6 +44,67 @@ def section(text, first, last):
     return "\n".join(lines[start:end + 1])
 
 
+WATCH_SEEDS = 8
+WATCH_PLAY = ["--autoplay", "9600", "--runs", str(WATCH_SEEDS), "--player", "regular", "--json"]
+
+
+def money(hundredths):
+    return "%d.%02d" % (hundredths // 100, hundredths % 100)
+
+
+def days(spread):
+    """A reachedAtDay figure of the --runs summary as the table shows it."""
+    if not spread["reached"]:
+        return None
+    text = "%.1f (%.1f-%.1f)" % (spread["median"], spread["min"], spread["max"])
+    if spread["reached"] < spread["runs"]:
+        text += ", %d of %d runs" % (spread["reached"], spread["runs"])
+    return text
+
+
+def watch_table(pawnroll, cwd):
+    """Median days to each cash level for a regular player watching every video against one
+    watching every other, on the same seeds."""
+    table, _ = run([pawnroll, "config", "show"], "config show", cwd)
+    levels = json.loads(table)["Range"]
+    results = {}
+    for watch in ("1", "0.5"):
+        out, _ = run([pawnroll, "--headless"] + WATCH_PLAY + ["--policy", "watch=" + watch],
+                     "watch=" + watch, cwd)
+        results[watch] = json.loads(out)
+    runs = results["1"]["runs"][0]
+    target = runs["target"]["cash"]
+    rolls = runs["rolls"]
+    lines = ["| cash reached | watch=1 | watch=0.5 |", "|---|---|---|"]
+    rows = [("%s (tier %d)" % (money(levels[k]), k), "tiers.%d.reachedAtDay" % k)
+            for k in range(1, len(levels))]
+    rows.append(("%s (target)" % money(target), "target.reachedAtDay"))
+    for label, key in rows:
+        cells = []
+        for watch in ("1", "0.5"):
+            r = results[watch]
+            shown = days(r["spread"][key])
+            if shown is None:
+                final = r["spread"]["cash.final"]["median"]
+                last = r["spread"]["daysPlayed"]["median"]
+                shown = "not within %.0f days (median %s on day %.0f)" % (
+                    last, money(int(round(final))), last)
+            cells.append(shown)
+        lines.append("| %s | %s |" % (label, " | ".join(cells)))
+    head = ("Measured with this table on %d seeds of %d rolls (`pawnroll --headless %s "
+            "--policy watch=W`: natural energy only), median days (and range) to reach each "
+            "cash level:" % (WATCH_SEEDS, rolls, " ".join(WATCH_PLAY[:-1])))
+    return head + "\n\n" + "\n".join(lines) + "\n"
+
+
+def replace_between(text, name, body):
+    begin, end = "<!-- %s: begin -->" % name, "<!-- %s: end -->" % name
+    if begin not in text or end not in text:
+        sys.exit("economy_answers: %s has no %s ... %s markers" % (DOC, begin, end))
+    return re.sub(re.escape(begin) + ".*?" + re.escape(end),
+                  lambda _: begin + "\n" + body + end, text, flags=re.S)
+
+
 def main(argv):
     pawnroll = os.path.abspath(argv[0] if argv else os.path.join(ROOT, "build/release/app/pawnroll"))
     report = os.path.join(ROOT, "tools", "economy_report")
@@ -56,6 +119,7 @@ def main(argv):
         pic, t5 = run([sys.executable, report, "boxes.csv", "-o", PICTURE, "--dpi", "60"],
                       "the report", tmp)
         os.remove(os.path.splitext(PICTURE)[0] + ".pdf")
+        watch = watch_table(pawnroll, tmp)
 
     block = []
     block.append("Question 1, how many days a typical player needs for each cash tier "
@@ -76,11 +140,8 @@ def main(argv):
     block.append("\n".join("    " + l for l in pic.strip().splitlines()
                            if not l.startswith("economy_report: wrote")) + "\n")
     text = open(DOC).read()
-    begin, end = "<!-- answers: begin -->", "<!-- answers: end -->"
-    if begin not in text or end not in text:
-        sys.exit("economy_answers: %s has no %s ... %s markers" % (DOC, begin, end))
-    new = re.sub(re.escape(begin) + ".*?" + re.escape(end),
-                 lambda _: begin + "\n" + "\n".join(block) + end, text, flags=re.S)
+    new = replace_between(text, "answers", "\n".join(block))
+    new = replace_between(new, "watch", watch)
     with open(DOC, "w") as f:
         f.write(new)
     print("economy_answers: wrote %s and %s" % (DOC, PICTURE))
