@@ -2,11 +2,12 @@
 
 #include <cmath>
 
+#include "engine/scene.h"
 #include "engine/transform.h"
 #include "panels/mutiples.h"
 
 void MutipleBadge::Update() {
-    if (!label) return;
+    if (!label || !scene().framesDrawn()) return;
     if (!badge || !handle || badge->SpriteName() != "Mutiple_2") {
         label->text.clear();
         return;
