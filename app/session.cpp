@@ -28,7 +28,8 @@ struct Bytes {
         b.append(reinterpret_cast<const char*>(&v), sizeof v);
     }
     void Add(const std::string& s) {
-        Add(s.size());
+        // Eight bytes on every target: size_t has four in the browser.
+        Add(static_cast<uint64_t>(s.size()));
         b.append(s);
     }
     uint64_t Digest() const { return plat::TapeDigest(b); }

@@ -2,6 +2,7 @@
 // Chromium (Debian's) through playwright-core, at a phone's viewport with touch.
 //   node tests/web/run.mjs SITE [--only NAME,NAME] [--shots DIR]
 // Prints one line per test and "N passed, N failed"; exits 1 when any failed.
+import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -350,6 +351,15 @@ test("record_replay", async (g) => {
   } finally {
     await replay.close();
   }
+  // The native game replays it to the same state.
+  const native = process.env.PAWNROLL_NATIVE || path.join(here, "../../build/release/app/pawnroll");
+  if (!fs.existsSync(native)) {
+    console.log("      (no native build at " + native + ": its replay of the recording skipped)");
+    return;
+  }
+  const run = spawnSync(native, ["--replay", file, "--headless"], { encoding: "utf8", timeout: 60000 });
+  if (run.status !== 0 || !/matched the recording to its end/.test(run.stdout))
+    throw new Error("the native replay says: " + (run.stdout + run.stderr).trim());
 });
 
 test("record_key", async (g) => {
