@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "app/backend_headless.h"
-#include "app/driver.h"
+#include "app/driver/driver.h"
 #include "app/game_runner.h"
 #include "content/art_catalog.h"
 #include "content/content.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <ostream>
 
-#include "app/autoplay.h"
+#include "app/autoplay/autoplay.h"
 #include "app/config_command.h"
 #include "platform/pure/bounded_file.h"
 

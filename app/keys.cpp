@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/driver.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
 #include "panels/panel_base.h"
@@ -17,7 +16,7 @@ constexpr const char* kBackControls[] = {"btn_close", "btn_nothanks", "text_noth
 
 eng::GameObject* FindTappable(eng::Transform* t, const std::string& name) {
     eng::GameObject* go = t->gameObject();
-    if (go->name() == name && Driver::WhyNotTappable(go).empty()) return go;
+    if (go->name() == name && eng::WhyNotTappable(go).empty()) return go;
     for (eng::Transform* c : t->children())
         if (eng::GameObject* found = FindTappable(c, name)) return found;
     return nullptr;
@@ -28,7 +27,7 @@ eng::GameObject* FindTappable(eng::Transform* t, const std::string& name) {
 eng::GameObject* KeyTarget(eng::Scene& scene, Key key) {
     if (key == Key::Confirm) {
         eng::GameObject* roll = scene.Find("Canvas/panelRoot/Panel_Game/btn_Roll");
-        return roll && Driver::WhyNotTappable(roll).empty() ? roll : nullptr;
+        return roll && eng::WhyNotTappable(roll).empty() ? roll : nullptr;
     }
     PanelManager* pm = PanelManager::Instance;
     if (!pm || pm->PanelStack.empty()) return nullptr;

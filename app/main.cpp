@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "app/app_options.h"
-#include "app/autoplay.h"
+#include "app/autoplay/autoplay.h"
 #include "app/backend_factory.h"
 #include "app/config_command.h"
 #include "app/demo.h"
-#include "app/driver.h"
+#include "app/driver/driver.h"
 #include "app/driver/hooks.h"
 #include "app/game_runner.h"
 #include "app/hand_over.h"

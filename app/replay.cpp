@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "app/backend_factory.h"
-#include "app/driver.h"
+#include "app/driver/driver.h"
 #include "app/driver/hooks.h"
 #include "app/game_runner.h"
 #include "content/config_table.h"

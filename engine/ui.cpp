@@ -279,6 +279,24 @@ GameObject* HitTestCache::At(const Scene& scene, Vec2 p) {
     return hit;
 }
 
+std::string WhyNotTappable(GameObject* go, HitTestCache* hits) {
+    if (!go->activeInHierarchy()) return "it is inactive";
+    if (go->transform()->size().x <= 0 || go->transform()->size().y <= 0)
+        return "it is not a widget on the canvas";
+    if (!CatchesTaps(go)) return "a canvas group above it does not catch taps";
+    if (auto* g = go->GetComponent<Graphic>(); g && g->EffectiveAlpha() <= 0.001f)
+        return "it is transparent";
+    Vec2 at = RectOf(go->transform()).Center();
+    GameObject* hit = hits ? hits->At(go->scene(), at) : HitTest(go->scene(), at);
+    if (!hit) return "nothing under its centre catches taps";
+    // The tap must land on the widget itself, something inside it, or something that
+    // passes the tap up to it.
+    if (hit != go && !hit->transform()->IsChildOf(go->transform()) &&
+        !go->transform()->IsChildOf(hit->transform()))
+        return "it is covered by " + hit->Path();
+    return {};
+}
+
 GameObject* TapTargetAt(const Scene& scene, Vec2 p) {
     GameObject* hit = HitTest(scene, p);
     for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent()) {

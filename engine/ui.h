@@ -215,6 +215,11 @@ class HitTestCache {
     std::vector<std::pair<Vec2, GameObject*>> hits_;
 };
 
+// Why a player could not tap the widget, or "" when a tap at its centre would reach it. Real
+// input (the keys), the automation driver and the tests hold a tap to this one rule. With
+// `hits`, the frame's hit tests are remembered.
+std::string WhyNotTappable(GameObject* go, HitTestCache* hits = nullptr);
+
 // What a tap at the point would reach, without tapping: the first button, toggle or slider
 // on the hit object or above it, if it takes taps.
 GameObject* TapTargetAt(const Scene& scene, Vec2 canvasPoint);

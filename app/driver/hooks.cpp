@@ -1,9 +1,9 @@
 #include "app/driver/hooks.h"
 
-#include "app/driver.h"
 #include "app/driver/ads.h"
 #include "app/driver/coins.h"
 #include "app/driver/die.h"
+#include "app/driver/driver.h"
 #include "app/driver/exchange.h"
 #include "app/driver/jackpot.h"
 #include "app/driver/signin.h"

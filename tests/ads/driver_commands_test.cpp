@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "app/driver.h"
+#include "app/driver/driver.h"
 #include "tests/ads/tracking_fixture.h"
 
 namespace trackingtest {

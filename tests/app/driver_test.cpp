@@ -6,7 +6,7 @@
 #include <streambuf>
 
 #include "app/backend_headless.h"
-#include "app/driver.h"
+#include "app/driver/driver.h"
 #include "app/game_runner.h"
 #include "engine/log.h"
 #include "engine/time.h"

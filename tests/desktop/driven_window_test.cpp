@@ -8,7 +8,7 @@
 #include "app/backend_factory.h"
 #include "app/backend_headless.h"
 #include "app/backend_sdl.h"
-#include "app/driver.h"
+#include "app/driver/driver.h"
 #include "app/driver/hooks.h"
 #include "app/game_runner.h"
 #include "platform/doubles/ad_network_scripted.h"

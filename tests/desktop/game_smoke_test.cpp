@@ -6,7 +6,7 @@
 #include <set>
 
 #include "app/backend_sdl.h"
-#include "app/driver.h"
+#include "app/driver/driver.h"
 #include "app/game_runner.h"
 #include "core/player_info.h"
 #include "core/save_file.h"

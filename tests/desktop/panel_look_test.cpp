@@ -14,7 +14,7 @@
 
 #include "app/ad_overlay_look.h"
 #include "app/backend_sdl.h"
-#include "app/driver.h"
+#include "app/driver/driver.h"
 #include "app/game_runner.h"
 #include "content/art_catalog.h"
 #include "content/art_resources.h"

@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "app/backend_sdl.h"
-#include "app/driver.h"
 #include "app/game_runner.h"
 #include "app/replay.h"
 #include "core/game_manager.h"
@@ -44,7 +43,7 @@ TEST(WindowReplay, ASessionWithRealClicksReplaysHeadlessToTheSameState) {
         // Clicks where a player would click: the welcome gift (open it, collect it), then ROLL.
         auto click = [&](const char* name) {
             for (eng::GameObject* go : runner.scene().FindAllNamed(name)) {
-                if (!app::Driver::WhyNotTappable(go).empty()) continue;
+                if (!eng::WhyNotTappable(go).empty()) continue;
                 const plat::Vec2 at = plat::Letterbox::Fit(720, 1600, 1080, 1920)
                                           .CanvasToWindow(eng::RectOf(go->transform()).Center());
                 sdl->InjectTap(at.x, at.y);

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/autoplay.h"
-#include "app/autoplay_series.h"
+#include "app/autoplay/autoplay.h"
+#include "app/autoplay/autoplay_series.h"
 #include "app/config_command.h"
 #include "content/config_table.h"
 #include "core/config.h"

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay_policy.h"
-#include "app/autoplay_report.h"
-#include "app/autoplayer.h"
-#include "app/driver.h"
+#include "app/autoplay/autoplay_policy.h"
+#include "app/autoplay/autoplay_report.h"
+#include "app/autoplay/autoplayer.h"
+#include "app/driver/driver.h"
 #include "app/game_runner.h"
 #include "core/game_manager.h"
 #include "core/player_info.h"

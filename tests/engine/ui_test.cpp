@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/scene.h"
 #include "engine/ui.h"
 
 namespace {
 
 // A canvas with two overlapping full-size panels, each with a button in the middle.
-class TapTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
+struct TwoPanels {
+    TwoPanels() {
         canvas = scene.CreateObject("Canvas");
         canvas->AddComponent<eng::Canvas>();
         canvas->transform()->SetLocalPosition({540, 960, 0});
@@ -25,11 +28,16 @@ class TapTest : public ::testing::Test {
         btn->AddComponent<eng::Button>()->AddListener([&taps] { ++taps; });
         return panel;
     }
+    static eng::GameObject* ButtonOf(eng::GameObject* panel) {
+        return panel->transform()->GetChild(0)->gameObject();
+    }
     eng::Scene scene;
     eng::GameObject *canvas, *back, *front;
     int backTaps = 0, frontTaps = 0;
     const eng::Vec2 centre{540, 960};
 };
+
+class TapTest : public ::testing::Test, public TwoPanels {};
 
 TEST_F(TapTest, TheFrontMostWidgetGetsTheTap) {
     eng::TapAt(scene, centre);
@@ -67,6 +75,61 @@ TEST_F(TapTest, ARememberedHitTestIsDroppedAtTheNextFrame) {
     eng::GameObject* backButton = hits.At(scene, centre);
     EXPECT_NE(backButton, frontButton);
     EXPECT_EQ(backButton, eng::HitTest(scene, centre));
+}
+
+// The one tap rule (the keys, the driver and the tests use it): each change to the two panels,
+// and what it makes of the front and the back button.
+TEST(TapRuleTest, WhyAWidgetCannotBeTappedNamesTheFirstReason) {
+    using P = TwoPanels;
+    struct Case {
+        const char* what;
+        std::function<void(P&)> change;
+        std::string front, back;
+    };
+    const std::vector<Case> cases = {
+        {"as built", [](P&) {}, "", "it is covered by Canvas/Front/btn"},
+        {"a label on the button",
+         [](P& t) {
+             auto* label = t.scene.CreateObject("label", P::ButtonOf(t.front)->transform());
+             label->transform()->SetSize({100, 50});
+             label->AddComponent<eng::Image>();
+         },
+         "", "it is covered by Canvas/Front/btn/label"},
+        {"front panel hidden", [](P& t) { t.front->SetActive(false); }, "it is inactive", ""},
+        {"front group lets taps through",
+         [](P& t) { t.front->GetComponent<eng::CanvasGroup>()->blocksRaycasts = false; },
+         "a canvas group above it does not catch taps", ""},
+        {"front button see-through",
+         [](P& t) { P::ButtonOf(t.front)->GetComponent<eng::Image>()->color.a = 0; },
+         "it is transparent", "it is covered by Canvas/Front/btn"},
+        {"front button has no size",
+         [](P& t) {
+             P::ButtonOf(t.front)->transform()->SetSize({0, 0});
+             P::ButtonOf(t.front)->transform()->SetLocalPosition({-300, 0, 0});
+         },
+         "it is not a widget on the canvas", ""},
+        {"the buttons moved apart",
+         [](P& t) {
+             P::ButtonOf(t.front)->transform()->SetLocalPosition({-300, 0, 0});
+             P::ButtonOf(t.back)->transform()->SetLocalPosition({300, 0, 0});
+         },
+         "", ""},
+        {"a bare widget in front of nothing",
+         [](P& t) {
+             P::ButtonOf(t.front)->transform()->SetLocalPosition({-300, 0, 0});
+             P::ButtonOf(t.back)->GetComponent<eng::Image>()->raycastTarget = false;
+         },
+         "", "nothing under its centre catches taps"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        P t;
+        c.change(t);
+        EXPECT_EQ(eng::WhyNotTappable(P::ButtonOf(t.front)), c.front);
+        EXPECT_EQ(eng::WhyNotTappable(P::ButtonOf(t.back)), c.back);
+        eng::HitTestCache hits;  // remembering the frame's hit tests changes no answer
+        EXPECT_EQ(eng::WhyNotTappable(P::ButtonOf(t.back), &hits), c.back);
+    }
 }
 
 TEST(TextTest, TagsBecomeRunsAndBrokenTagsStayText) {

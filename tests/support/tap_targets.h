@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/driver.h"
 #include "engine/game_object.h"
 #include "engine/transform.h"
 #include "engine/ui.h"
@@ -35,7 +34,7 @@ inline void CheckTapTargets(eng::GameObject* root) {
     for (eng::Transform* t : Descendants(root->transform()))
         if ((t->gameObject()->GetComponent<eng::Button>() ||
              t->gameObject()->GetComponent<eng::Toggle>()) &&
-            app::Driver::WhyNotTappable(t->gameObject()).empty())
+            eng::WhyNotTappable(t->gameObject()).empty())
             targets.push_back(t->gameObject());
     EXPECT_FALSE(targets.empty());
     for (size_t i = 0; i < targets.size(); ++i) {

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "app/app_options.h"
-#include "app/autoplay_policy.h"
-#include "app/autoplay_report.h"
-#include "app/autoplayer.h"
+#include "app/autoplay/autoplay_policy.h"
+#include "app/autoplay/autoplay_report.h"
+#include "app/autoplay/autoplayer.h"
 #include "app/backend_headless.h"
-#include "app/driver.h"
+#include "app/driver/driver.h"
 #include "app/driver/hooks.h"
 #include "app/game_runner.h"
 #include "core/game_manager.h"

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/driver.h"
+#include "app/driver/driver.h"
 #include "app/driver/hooks.h"
 #include "engine/time.h"
 #include "tools/fuzz_driver/fuzz_game.h"

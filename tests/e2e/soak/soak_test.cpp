@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay.h"
-#include "app/autoplayer.h"
+#include "app/autoplay/autoplay.h"
+#include "app/autoplay/autoplayer.h"
 #include "app/game_runner.h"
 #include "core/game_manager.h"
 #include "core/player_info.h"

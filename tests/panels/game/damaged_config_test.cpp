@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/driver.h"
 #include "app/driver/jackpot.h"
 #include "core/config.h"
+#include "engine/ui.h"
 #include "panels/panel_jackpot.h"
 #include "panels/panel_manager.h"
 #include "tests/panels/game/extras_fixture.h"
@@ -35,7 +35,7 @@ class DamagedTable : public ExtrasFixture {
     }
     // Frames until the player could tap `path`; -1 when that never comes.
     int UntilTappable(const std::string& path) {
-        return FramesUntil([&] { return app::Driver::WhyNotTappable(Find(path)).empty(); }, 600);
+        return FramesUntil([&] { return eng::WhyNotTappable(Find(path)).empty(); }, 600);
     }
     std::shared_ptr<Config> damaged_;
 };

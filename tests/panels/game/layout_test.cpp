@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "app/driver.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
 #include "panels/panel_manager.h"
@@ -50,7 +49,7 @@ TEST_F(Layout, HudRewardAndDialogTapTargetsAreOnScreenThumbSizedAndApart) {
     }
 }
 
-// Where every tap target under `root` lies and whether the driver would tap it.
+// Where every tap target under `root` lies and whether a player could tap it.
 std::vector<std::string> Targets(eng::GameObject* root) {
     std::vector<std::string> out;
     for (eng::Transform* t : testsupport::Descendants(root->transform()))
@@ -59,8 +58,7 @@ std::vector<std::string> Targets(eng::GameObject* root) {
             const eng::CanvasRect r = eng::RectOf(t);
             out.push_back(t->gameObject()->Path() + " " + std::to_string(r.x0) + "," +
                           std::to_string(r.y0) + "," + std::to_string(r.x1) + "," +
-                          std::to_string(r.y1) + " " +
-                          app::Driver::WhyNotTappable(t->gameObject()));
+                          std::to_string(r.y1) + " " + eng::WhyNotTappable(t->gameObject()));
         }
     return out;
 }

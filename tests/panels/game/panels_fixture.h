@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/driver.h"
+#include "app/driver/driver.h"
 #include "app/game_runner.h"
 #include "core/game_manager.h"
 #include "core/player_info.h"

@@ -1,4 +1,4 @@
-#include "app/sweep_grid.h"
+#include "app/autoplay/sweep_grid.h"
 
 #include <cctype>
 #include <cmath>

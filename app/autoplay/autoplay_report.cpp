@@ -1,4 +1,4 @@
-#include "app/autoplay_report.h"
+#include "app/autoplay/autoplay_report.h"
 
 #include <algorithm>
 #include <cstdio>

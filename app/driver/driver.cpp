@@ -1,4 +1,4 @@
-#include "app/driver.h"
+#include "app/driver/driver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -229,34 +229,12 @@ Json Driver::Describe(eng::GameObject* go) {
     if (auto* s = go->GetComponent<eng::Slider>()) o["value"] = s->value();
     if (auto* tg = go->GetComponent<eng::Toggle>()) o["isOn"] = tg->isOn();
     if (auto* b = go->GetComponent<eng::Button>()) o["interactable"] = b->interactable;
-    o["tappable"] = WhyNotTappable(go).empty();
+    o["tappable"] = eng::WhyNotTappable(go).empty();
     return o;
 }
 
-std::string Driver::WhyNotTappable(eng::GameObject* go) {
-    return WhyNotTappable(go, nullptr);
-}
-
 std::string Driver::TapRefusal(eng::GameObject* go) {
-    return WhyNotTappable(go, &hits_);
-}
-
-std::string Driver::WhyNotTappable(eng::GameObject* go, eng::HitTestCache* hits) {
-    if (!go->activeInHierarchy()) return "it is inactive";
-    if (go->transform()->size().x <= 0 || go->transform()->size().y <= 0)
-        return "it is not a widget on the canvas";
-    if (!eng::CatchesTaps(go)) return "a canvas group above it does not catch taps";
-    if (auto* g = go->GetComponent<eng::Graphic>(); g && g->EffectiveAlpha() <= 0.001f)
-        return "it is transparent";
-    eng::Vec2 at = eng::RectOf(go->transform()).Center();
-    eng::GameObject* hit = hits ? hits->At(go->scene(), at) : eng::HitTest(go->scene(), at);
-    if (!hit) return "nothing under its centre catches taps";
-    // The tap must land on the widget itself, something inside it, or something that
-    // passes the tap up to it.
-    if (hit != go && !hit->transform()->IsChildOf(go->transform()) &&
-        !go->transform()->IsChildOf(hit->transform()))
-        return "it is covered by " + hit->Path();
-    return {};
+    return eng::WhyNotTappable(go, &hits_);
 }
 
 std::string Driver::Handle(const std::string& line) {

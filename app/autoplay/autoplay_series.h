@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay_report.h"
+#include "app/autoplay/autoplay_report.h"
 #include "platform/pure/date_time.h"
 
 namespace app {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay_policy.h"
-#include "app/autoplay_report.h"
+#include "app/autoplay/autoplay_policy.h"
+#include "app/autoplay/autoplay_report.h"
 #include "platform/pure/random.h"
 #include "shared/panel_type.h"
 #include "shared/reward_type.h"

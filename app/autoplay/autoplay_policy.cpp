@@ -1,4 +1,4 @@
-#include "app/autoplay_policy.h"
+#include "app/autoplay/autoplay_policy.h"
 #include "platform/pure/compat.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/autoplay.h"
+#include "app/autoplay/autoplay.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -18,15 +18,15 @@
 #include <tuple>
 #include <vector>
 
-#include "app/autoplay_series.h"
-#include "app/autoplayer.h"
+#include "app/autoplay/autoplay_series.h"
+#include "app/autoplay/autoplayer.h"
+#include "app/autoplay/sweep_grid.h"
 #include "app/backend_headless.h"
 #include "app/config_command.h"
-#include "app/driver.h"
+#include "app/driver/driver.h"
 #include "app/driver/hooks.h"
 #include "app/game_runner.h"
 #include "app/hand_over.h"
-#include "app/sweep_grid.h"
 #include "content/config_table.h"
 #include "content/settings_defaults.h"
 #include "core/config.h"

@@ -44,10 +44,9 @@ class Driver {
 
     // What a player could see of an object, for `find`.
     static Json Describe(eng::GameObject* go);
-    // Why a player could not tap it, or "" when a tap would reach it.
-    static std::string WhyNotTappable(eng::GameObject* go);
-    // The same, with the hit tests of this frame remembered until the next frame or the next
-    // command that may change the scene: for a player that checks many widgets per frame.
+    // Why a player could not tap it (eng::WhyNotTappable), with the hit tests of this frame
+    // remembered until the next frame or the next command that may change the scene: for a player
+    // that checks many widgets per frame.
     std::string TapRefusal(eng::GameObject* go);
     // An object by path from the root, or by a name only one object bears.
     eng::GameObject* Lookup(const std::string& path, std::string* error) const;
@@ -59,7 +58,6 @@ class Driver {
 
   private:
     static std::string TooLong();
-    static std::string WhyNotTappable(eng::GameObject* go, eng::HitTestCache* hits);
 
     GameRunner& runner_;
     eng::HitTestCache hits_;

@@ -1,4 +1,4 @@
-#include "app/autoplayer.h"
+#include "app/autoplay/autoplayer.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -6,7 +6,7 @@
 
 #include "ads/ads.h"
 #include "ads/attribution_logger.h"
-#include "app/driver.h"
+#include "app/driver/driver.h"
 #include "app/game_runner.h"
 #include "core/config.h"
 #include "core/game_manager.h"

@@ -1,4 +1,4 @@
-#include "app/autoplay_series.h"
+#include "app/autoplay/autoplay_series.h"
 
 #include <sstream>
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/app_options.h"
-#include "app/autoplay_policy.h"
-#include "app/autoplay_report.h"
+#include "app/autoplay/autoplay_policy.h"
+#include "app/autoplay/autoplay_report.h"
 
 class Config;
 
