@@ -17,6 +17,19 @@ set(allowed_content content ${game} engine platform)
 set(allowed_app app content ${game} engine platform)
 set(allowed_tools tools app content ${game} engine platform)
 
+# platform/'s rooms (docs/architecture.md, "The platform's rooms"): what the game calls is on
+# top of platform/ and in pure/; an implementation (desktop/, doubles/, web/) is picked by
+# app/, tools/ and tests/ only. Inside platform/ the top and pure/ name no implementation,
+# doubles/ no real one, and desktop/ nothing of the browser's.
+set(rooms_top top)
+set(rooms_doubles top doubles)
+set(rooms_desktop top doubles desktop)
+set(rooms_web top doubles desktop web)
+set(rooms_app top doubles desktop web)
+set(rooms_tools ${rooms_app})
+# The die's prediction steps Bullet itself, the same on every target.
+set(room_exceptions core/die_physics.h:platform/desktop/physics_bullet.h)
+
 if(NOT ROOT)
   message(FATAL_ERROR "pass -DROOT=<source dir>")
 endif()
@@ -49,6 +62,15 @@ foreach(folder platform engine shared core panels ads fx content app tools)
         math(EXPR nrules "${nrules} + 1")
       endif()
     endif()
+    set(room ${folder})
+    if(rel MATCHES "^platform/(doubles|desktop|web)/")
+      set(room ${CMAKE_MATCH_1})
+    elseif(folder STREQUAL "platform")
+      set(room top)
+    endif()
+    if(NOT DEFINED rooms_${room})
+      set(rooms_${room} top)
+    endif()
     file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">/]+/")
     foreach(line ${lines})
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">].*" "\\1" path "${line}")
@@ -67,16 +89,32 @@ foreach(folder platform engine shared core panels ads fx content app tools)
         message("${rel}: ${line}: a rule file includes no scene header; it may include "
                 "platform/, shared/ and ${may}")
         math(EXPR bad "${bad} + 1")
+      elseif(to STREQUAL "platform")
+        set(to_room top)
+        if(path MATCHES "^platform/(doubles|desktop|web)/")
+          set(to_room ${CMAKE_MATCH_1})
+        endif()
+        if(NOT to_room IN_LIST rooms_${room} AND NOT "${rel}:${path}" IN_LIST room_exceptions)
+          list(TRANSFORM rooms_${room} REPLACE "^(doubles|desktop|web)$" "\\1/" OUTPUT_VARIABLE may)
+          list(TRANSFORM may REPLACE "^top$" "the top and pure/")
+          list(JOIN may ", " may)
+          message("${rel}: ${line}: this file may include of platform/ only ${may} (an "
+                  "implementation is picked in app/)")
+          math(EXPR bad "${bad} + 1")
+        endif()
       endif()
     endforeach()
   endforeach()
 endforeach()
 if(bad GREATER 0)
-  message(FATAL_ERROR "${bad} include line(s) climb a layer or bring the scene into a rule file")
+  message(FATAL_ERROR "${bad} include line(s) climb a layer, bring the scene into a rule file "
+                      "or name a platform implementation outside app/")
 endif()
 list(TRANSFORM rule_files PREPEND "core/")
 list(JOIN rule_files ", " rules)
 message("include layers: checked ${checked} include lines of our folders, in both forms (\"x/y.h\" "
         "and <x/y.h>), in ${nfiles} files: each names a folder its own folder may include (the ladder "
         "core < fx < ads < panels < content, then app and tools), and "
-        "the ${nrules} files of the rules (${rules}) include no scene header")
+        "the ${nrules} files of the rules (${rules}) include no scene header; of platform/'s rooms, "
+        "only app/ and tools/ name an implementation (desktop/, doubles/, web/), and inside "
+        "platform/ the interfaces and pure/ name none")

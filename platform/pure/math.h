@@ -4,7 +4,7 @@
 // normalises a copy.
 #include <cmath>
 
-#include "platform/det_math.h"
+#include "platform/pure/det_math.h"
 
 namespace plat {
 

@@ -1,5 +1,6 @@
 # The include check on a small planted tree: it passes the ladder's own arrows and fails on an
-# upward include in either form, and on a scene include in a rule file. The rule files' build
+# upward include in either form, on a scene include in a rule file, and on a platform
+# implementation named outside app/ and tools/. The rule files' build
 # view is tried too: a rule header compiles through it, a scene header is not found.
 # Run as cmake -DROOT=<source dir> -DWORK=<scratch dir> -DCXX=<compiler> -DRULES_VIEW=<dir> -P ...
 cmake_minimum_required(VERSION 3.25)
@@ -66,6 +67,21 @@ check_case(rule_includes_game_manager_angle OFF core/economy.h "#include <core/g
            "a rule file includes no scene header")
 check_case(new_rule_includes_panels OFF core/landing.cpp "#include <panels/panel_manager.h>"
            "core/ may include only")
+# platform/'s rooms: only app/ and tools/ pick an implementation.
+check_case(app_picks_a_double ON app/game_runner.cpp "#include \"platform/doubles/mixer_silent.h\""
+           "include layers: checked")
+check_case(engine_includes_a_double OFF engine/scene.cpp "#include \"platform/doubles/mixer_silent.h\""
+           "engine/scene.cpp: #include \"platform/doubles/mixer_silent.h\": this file may include of platform/ only the top and pure/")
+check_case(core_includes_desktop_angle OFF core/game_manager.cpp "#include <platform/desktop/event_store.h>"
+           "may include of platform/ only the top and pure/")
+check_case(pure_includes_desktop OFF platform/pure/random.cpp "#include \"platform/desktop/cpus.h\""
+           "may include of platform/ only the top and pure/")
+check_case(interface_includes_double OFF platform/clock.h "#include \"platform/doubles/local_clock_fake.h\""
+           "may include of platform/ only the top and pure/")
+check_case(double_includes_desktop OFF platform/doubles/mixer_silent.cpp "#include \"platform/desktop/sdl/mixer_sdl.h\""
+           "only the top and pure/, doubles/")
+check_case(desktop_includes_web OFF platform/desktop/cpus.cpp "#include <platform/web/http_client_fetch.h>"
+           "only the top and pure/, doubles/, desktop/")
 check_case(system_header_passes ON core/economy.cpp "#include <gtest/gtest.h>" "include layers: checked")
 
 # The rules' build view: what a rule file may include is there, the scene is not.
@@ -87,4 +103,5 @@ compile_case(panels OFF "#include \"panels/panel_manager.h\"")
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} planted include case(s) went the wrong way")
 endif()
-message("include check: every planted upward or scene include was refused, the ladder passed")
+message("include check: every planted upward, scene or platform-implementation include was "
+        "refused, the ladder passed")

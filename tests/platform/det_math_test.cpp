@@ -1,4 +1,4 @@
-#include "platform/det_math.h"
+#include "platform/pure/det_math.h"
 
 #include <gtest/gtest.h>
 

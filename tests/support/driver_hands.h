@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/driver.h"
+#include "app/driver/driver.h"
 
 namespace testsupport {
 

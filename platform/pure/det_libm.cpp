@@ -3,7 +3,7 @@
 // definitions win over the shared math library's, in the browser build they are linked
 // instead of its. So the die turns by the same amounts on every target. The linker is told to
 // keep this file (platform/CMakeLists.txt), since nothing else needs to name it.
-#include "platform/det_math.h"
+#include "platform/pure/det_math.h"
 
 extern "C" {
 float sinf(float x) {
