@@ -19,12 +19,15 @@ constexpr float kReelX[3] = {-250, 0, 250};
 constexpr const char* kReelNames[3] = {"reel_L", "reel_M", "reel_R"};
 
 constexpr int kShowerCoins = 18;
+// More that fall over the art at the sides of a wide window.
+constexpr int kSideShowerCoins = 16;
 
 // The win's banner over the top row and the coins that shower over the machine.
 void BuildWin(eng::Scene& scene, eng::Transform* r, Panel_Jackpot* panel) {
     eng::GameObject* shower = Widget(scene, r, "fx_coinShower", {0, 100}, {1000, 1700});
     panel->coinShower = shower->AddComponent<CoinShower>();
-    for (int k = 0; k < kShowerCoins; ++k)
+    panel->coinShower->sideCoins = kSideShowerCoins;
+    for (int k = 0; k < kShowerCoins + kSideShowerCoins; ++k)
         ImageWidget(scene, shower->transform(), "coin" + std::to_string(k), {0, 0}, {110, 110},
                     "gold")
             ->gameObject()

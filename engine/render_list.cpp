@@ -149,14 +149,30 @@ class Walker {
             if (auto* img = dynamic_cast<const Image*>(comp.get())) {
                 float a = img->color.a * alpha;
                 if (a <= 0) continue;
+                const plat::Color color{img->color.r, img->color.g, img->color.b, a};
+                const auto* f = go->GetComponent<ScreenFill>();
+                const bool mirror = f && f->mode == ScreenFill::Mode::Mirror;
+                const bool soft = mirror && SoftSides(t);
+                CanvasRect drawn = rect;
+                if (soft) {
+                    // A wide window: the picture's own rect sharp, over a softer, dimmer and
+                    // larger copy of it that fills the sides.
+                    plat::UiItem& back = dst.emplace_back();
+                    Place(back, rect, rotation, scale);
+                    Cover(back, LayoutRectOf(t), RectOf(t));
+                    back.color = {color.r * kSideShade, color.g * kSideShade, color.b * kSideShade,
+                                  color.a};
+                    if (img->sprite) back.sprite = img->sprite->file;
+                    back.blur = kSideBlur;
+                    drawn = map_.Apply(LayoutRectOf(t));
+                }
                 plat::UiItem& q = dst.emplace_back();
-                Place(q, rect, rotation, scale);
-                q.color = {img->color.r, img->color.g, img->color.b, a};
+                Place(q, drawn, rotation, scale);
+                q.color = color;
                 if (img->sprite) q.sprite = img->sprite->file;
                 q.fill = std::clamp(img->fillAmount, 0.0f, 1.0f);
-                if (auto* f = go->GetComponent<ScreenFill>();
-                    f && f->mode == ScreenFill::Mode::Mirror)
-                    MirrorPast(q, LayoutRectOf(t), RectOf(t));
+                if (mirror && !soft) MirrorPast(q, LayoutRectOf(t), RectOf(t));
+                if (soft) SeamShadows(dst, drawn, a);
             } else if (auto* text = dynamic_cast<const Text*>(comp.get())) {
                 if (text->text.empty()) continue;
                 size_t first = out_.runs.size();
@@ -190,6 +206,50 @@ class Walker {
             Ui(c, alpha, dst);
         sliders_.resize(slidersBefore);
         map_ = parentMap;
+    }
+
+    // How the sides of a wide window show a backdrop: dimmer, and this many mip levels softer.
+    static constexpr float kSideShade = 0.7f;
+    static constexpr float kSideBlur = 1.5f;
+
+    // On a wide window a full-height backdrop shows soft sides rather than mirrored copies
+    // of itself. A backdrop shrinking away (the loading picture's hand-over) still mirrors,
+    // so no edge of it shows.
+    static bool SoftSides(const Transform* t) {
+        const CanvasRect own = LayoutRectOf(t);
+        return GetScreenMargins().x > 0 && own.y1 - own.y0 >= kCanvasHeight - 1 &&
+               own.x1 - own.x0 >= kCanvasWidth - 1;
+    }
+
+    // A soft shadow the sharp picture casts on its sides, in steps fading outwards.
+    static void SeamShadows(std::vector<plat::UiItem>& dst, const CanvasRect& r, float alpha) {
+        constexpr int kSteps = 10;
+        constexpr float kWidth = 140, kDarkest = 0.3f;
+        for (int s = 0; s < kSteps; ++s) {
+            const float d0 = kWidth * float(s) / kSteps, d1 = kWidth * float(s + 1) / kSteps;
+            const float a = kDarkest * alpha * (1 - float(s) / kSteps) * (1 - float(s) / kSteps);
+            for (int side = 0; side < 2; ++side) {
+                plat::UiItem& q = dst.emplace_back();
+                q.x0 = side ? r.x1 + d0 : r.x0 - d1;
+                q.x1 = side ? r.x1 + d1 : r.x0 - d0;
+                q.y0 = r.y0;
+                q.y1 = r.y1;
+                q.color = {0.02f, 0.02f, 0.06f, a};
+            }
+        }
+    }
+
+    // The picture scaled about its centre until it covers the grown rect.
+    static void Cover(plat::UiItem& q, const CanvasRect& own, const CanvasRect& grown) {
+        const float w = own.x1 - own.x0, h = own.y1 - own.y0;
+        const float gw = grown.x1 - grown.x0, gh = grown.y1 - grown.y0;
+        if (w <= 0 || h <= 0) return;
+        const float k = std::max(gw / w, gh / h);
+        const float fu = gw / (k * w), fv = gh / (k * h);
+        q.u0 = 0.5f - fu / 2;
+        q.u1 = 0.5f + fu / 2;
+        q.v0 = 0.5f - fv / 2;
+        q.v1 = 0.5f + fv / 2;
     }
 
     // The picture keeps its own rect's scale; the rest of the grown rect shows it mirrored.

@@ -1,5 +1,6 @@
 #include "fx/coin_shower.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/game_object.h"
@@ -36,17 +37,24 @@ void CoinShower::Update() {
     }
     const eng::Vec2 area = transform()->size();
     const auto& coins = transform()->children();
-    const float n = static_cast<float>(coins.size());
+    const size_t inColumn = coins.size() - std::min(sideCoins, coins.size());
+    const float margin = eng::GetScreenMargins().x;
     // Starts spread over the first half; each fall takes the rest of the time at most.
     const float fall = seconds * 0.5f;
     for (size_t k = 0; k < coins.size(); ++k) {
-        const float i = static_cast<float>(k);
+        const bool side = k >= inColumn;
+        const float i = static_cast<float>(side ? k - inColumn : k);
+        const float n = static_cast<float>(side ? coins.size() - inColumn : inColumn);
         const float start = seconds * 0.5f * i / n;
         const float u = (time_ - start) / (fall * (0.8f + 0.2f * Fraction(i * 0.381966f)));
         eng::GameObject* coin = coins[k]->gameObject();
-        coin->SetActive(u >= 0 && u < 1);
-        if (u < 0 || u >= 1) continue;
-        const float x = area.x * (Fraction(i * 0.618034f) - 0.5f);
+        const bool falling = u >= 0 && u < 1 && (!side || margin > 0);
+        coin->SetActive(falling);
+        if (!falling) continue;
+        // Beside the column: from its edge out across the margin, alternately left and right.
+        const float x = side ? (k % 2 ? 1.0f : -1.0f) *
+                                   (eng::kCanvasWidth / 2 + margin * Fraction(i * 0.618034f + 0.1f))
+                             : area.x * (Fraction(i * 0.618034f) - 0.5f);
         // Falling faster as it goes, from above the top edge to below the bottom one.
         const float y = area.y * (0.6f - 1.2f * u * (0.4f + 0.6f * u));
         coins[k]->SetLocalPosition({x, y, 0});

@@ -11,6 +11,9 @@ class CoinShower : public eng::Component {
   public:
     // Game seconds from the first coin's start to the last coin's fall out of the rect.
     float seconds = 1.8f;
+    // The last this many children fall over the art beside the game's column on a wide
+    // window, half each side; on any other they stay hidden.
+    size_t sideCoins = 0;
 
     void Play(const std::shared_ptr<eng::Sprite>& coin);
     // Ends the shower at once, every coin hidden.

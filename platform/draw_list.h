@@ -76,6 +76,8 @@ struct UiItem {
     // The part of the picture the rect shows; past 0..1 it goes on mirrored.
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     bool flipX = false, flipY = false;
+    // Quad: drawn this many mip levels softer (a backdrop's out-of-focus sides).
+    float blur = 0;
     // Text: runs [firstRun, firstRun + runCount) of DrawList::runs, centred in the rect.
     size_t firstRun = 0, runCount = 0;
     // Text: the rim's colour; unset, light letters get a dark rim and dark ones none.

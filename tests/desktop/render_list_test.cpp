@@ -191,6 +191,75 @@ TEST_F(RenderListTest, DrawScalesAndPressesChangeTheDrawingNotTheTapTargets) {
     EXPECT_FLOAT_EQ(list.ui[1].x1, 840);
 }
 
+// A backdrop that fills the window goes on past the game's column: mirrored above and below
+// it on a tall window; on a wide one the sides show a larger, softer, dimmer copy under the
+// picture kept sharp in its own rect, with a shadow at its edges. A backdrop shrinking away
+// still mirrors, so no edge of it shows.
+TEST_F(RenderListTest, ABackdropGoesOnPastTheColumnWithoutReadingAsACopy) {
+    eng::GameObject* canvas = scene.CreateObject("Canvas");
+    canvas->AddComponent<eng::Canvas>();
+    eng::GameObject* bg = Widget("Backdrop", canvas->transform(), {540, 960}, {1080, 1920});
+    auto sprite = std::make_shared<eng::Sprite>();
+    sprite->file = "/res/meadow.png";
+    bg->AddComponent<eng::Image>()->sprite = sprite;
+    bg->AddComponent<eng::ScreenFill>();
+    struct Case {
+        const char* name;
+        eng::ScreenMargins margins;
+        float scale;
+        bool soft;
+    } cases[] = {
+        {"tall", {0, 300}, 1, false},
+        {"wide", {600, 0}, 1, true},
+        {"wide, shrinking", {600, 0}, 0.8f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::SetScreenMargins(c.margins);
+        bg->transform()->SetLocalScale({c.scale, c.scale, 1});
+        eng::BuildRenderList(scene, list);
+        eng::SetScreenMargins({});
+        ASSERT_FALSE(list.ui.empty());
+        const plat::UiItem& first = list.ui[0];
+        // Whatever the shape, something of the picture reaches every edge of the window.
+        EXPECT_FLOAT_EQ(first.x0, -c.margins.x);
+        EXPECT_FLOAT_EQ(first.x1, 1080 + c.margins.x);
+        EXPECT_FLOAT_EQ(first.y0, -c.margins.y);
+        EXPECT_FLOAT_EQ(first.y1, 1920 + c.margins.y);
+        EXPECT_EQ(first.sprite, "/res/meadow.png");
+        if (!c.soft) {
+            EXPECT_EQ(list.ui.size(), 1u);
+            EXPECT_EQ(first.blur, 0);
+            // Mirrored past its own rect: the picture's range reaches outside 0..1.
+            EXPECT_TRUE(first.u0 < 0 || first.v0 < 0);
+            continue;
+        }
+        // The copy: softer and dimmer, scaled up about the centre to cover the window, its
+        // range of the picture inside 0..1 (no mirroring) and of the window's shape.
+        EXPECT_GT(first.blur, 0);
+        EXPECT_LT(first.color.r, 0.9f);
+        EXPECT_GE(first.u0, 0);
+        EXPECT_LE(first.u1, 1);
+        EXPECT_NEAR((first.u1 - first.u0) * 1080 / ((first.v1 - first.v0) * 1920), 2280.0f / 1920,
+                    1e-3);
+        ASSERT_GE(list.ui.size(), 2u);
+        const plat::UiItem& sharp = list.ui[1];
+        EXPECT_EQ(sharp.sprite, "/res/meadow.png");
+        EXPECT_EQ(sharp.blur, 0);
+        EXPECT_FLOAT_EQ(sharp.x0, 0);
+        EXPECT_FLOAT_EQ(sharp.x1, 1080);
+        EXPECT_FLOAT_EQ(sharp.u0, 0);
+        EXPECT_FLOAT_EQ(sharp.u1, 1);
+        // The shadow: plain, translucent, outside the picture's rect, darkest at its edge.
+        ASSERT_GT(list.ui.size(), 3u);
+        for (size_t i = 2; i < list.ui.size(); ++i) {
+            EXPECT_TRUE(list.ui[i].sprite.empty());
+            EXPECT_TRUE(list.ui[i].x1 <= 0 || list.ui[i].x0 >= 1080);
+        }
+        EXPECT_GT(list.ui[2].color.a, list.ui.back().color.a);
+    }
+}
+
 TEST_F(RenderListTest, PlayingParticlesOnly) {
     eng::GameObject* fx = scene.CreateObject("Burst");
     auto* ps = fx->AddComponent<eng::ParticleSystem>();

@@ -149,23 +149,25 @@ void main() {
 })";
 
 const char* kFlatVs = R"(
-in vec3 aPos; in vec2 aUv; in vec4 aColor;
+in vec3 aPos; in vec2 aUv; in vec4 aColor; in float aBlur;
 uniform mat4 uMatrix;
-out vec2 vUv; out vec4 vColor;
+out vec2 vUv; out vec4 vColor; out float vBlur;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vBlur = aBlur;
     gl_Position = uMatrix * vec4(aPos, 1.0);
 })";
 
 const char* kFlatFs = R"(
-in vec2 vUv; in vec4 vColor;
+in vec2 vUv; in vec4 vColor; in float vBlur;
 uniform sampler2D uTex;
 out vec4 fragColor;
-void main() { fragColor = texture(uTex, vUv) * vColor; })";
+void main() { fragColor = texture(uTex, vUv, vBlur) * vColor; })";
 
 struct FlatVertex {
     float x, y, z, u, v, r, g, b, a;
+    float blur;  // mip levels of softness
 };
 
 float Hash01(unsigned& s) {
@@ -393,11 +395,11 @@ struct RendererGl::Impl {
 
     // A quad given in local coordinates around a centre, turned by `angle`.
     void PushRect(GLuint tex, float cx, float cy, float angle, float lx0, float ly0, float lx1,
-                  float ly1, UvRect uv, Color c) {
+                  float ly1, UvRect uv, Color c, float blur = 0) {
         float cs = std::cos(angle), sn = std::sin(angle);
         auto at = [&](float lx, float ly, float u, float v) {
             return FlatVertex{
-                cx + lx * cs - ly * sn, cy + lx * sn + ly * cs, 0, u, v, c.r, c.g, c.b, c.a};
+                cx + lx * cs - ly * sn, cy + lx * sn + ly * cs, 0, u, v, c.r, c.g, c.b, c.a, blur};
         };
         FlatVertex q[4] = {at(lx0, ly0, uv.u0, uv.v1), at(lx1, ly0, uv.u1, uv.v1),
                            at(lx1, ly1, uv.u1, uv.v0), at(lx0, ly1, uv.u0, uv.v0)};
@@ -415,7 +417,7 @@ struct RendererGl::Impl {
         if (it.flipX) uv = {it.u1, it.v0, it.u1 - du * fill, it.v1};
         if (it.flipY) std::swap(uv.v0, uv.v1);
         PushRect(Texture(it.sprite), cx, cy, it.rotation, -hw, -hh, -hw + 2 * hw * fill, hh, uv,
-                 it.color);
+                 it.color, it.blur);
     }
 
     struct Piece {
@@ -545,7 +547,7 @@ struct RendererGl::Impl {
             float us[4] = {0, 1, 1, 0}, vs[4] = {1, 1, 0, 0};
             FlatVertex q[4];
             for (int k = 0; k < 4; ++k)
-                q[k] = {corner[k].x, corner[k].y, corner[k].z, us[k], vs[k], c.r, c.g, c.b, c.a};
+                q[k] = {corner[k].x, corner[k].y, corner[k].z, us[k], vs[k], c.r, c.g, c.b, c.a, 0};
             Push(sparkle, q);
         }
     }
@@ -613,7 +615,7 @@ struct RendererGl::Impl {
             for (const MeshVertex& v : m.data->vertices) {
                 Vec3 p = model.TransformPoint({v.px, v.py, v.pz});
                 verts.push_back(
-                    {p.x, p.y, p.z, v.u, v.v, m.color.r, m.color.g, m.color.b, m.color.a});
+                    {p.x, p.y, p.z, v.u, v.v, m.color.r, m.color.g, m.color.b, m.color.a, 0});
             }
             batches.back().count += static_cast<GLsizei>(m.data->vertices.size());
         }
@@ -661,7 +663,7 @@ bool RendererGl::Init(GlProcLoader loader, bool es, TextRasterizer* text, std::s
     }
     std::string header = es ? "#version 300 es\n" : "#version 330 core\n";
     d.meshProgram = d.Link(header, kMeshVs, kMeshFs, {"aPos", "aNormal", "aUv"}, error);
-    d.flatProgram = d.Link(header, kFlatVs, kFlatFs, {"aPos", "aUv", "aColor"}, error);
+    d.flatProgram = d.Link(header, kFlatVs, kFlatFs, {"aPos", "aUv", "aColor", "aBlur"}, error);
     if (!d.meshProgram || !d.flatProgram) return false;
     d.uMvp = d.gl.GetUniformLocation(d.meshProgram, "uMvp");
     d.uModel = d.gl.GetUniformLocation(d.meshProgram, "uModel");
@@ -686,6 +688,9 @@ bool RendererGl::Init(GlProcLoader loader, bool es, TextRasterizer* text, std::s
     d.gl.EnableVertexAttribArray(2);
     d.gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
                              reinterpret_cast<void*>(5 * sizeof(float)));
+    d.gl.EnableVertexAttribArray(3);
+    d.gl.VertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
+                             reinterpret_cast<void*>(9 * sizeof(float)));
     d.gl.BindVertexArray(0);
 
     ImageRgba one;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -8,6 +10,8 @@
 #include "ads/ads.h"
 #include "app/driver/jackpot.h"
 #include "engine/time.h"
+#include "engine/transform.h"
+#include "engine/ui.h"
 #include "fx/audio_manager.h"
 #include "fx/coin_shower.h"
 #include "panels/panel_jackpot.h"
@@ -286,6 +290,31 @@ TEST_F(JackpotPanel, AWinCelebratesInsideThePauseBeforeTheResult) {
         EXPECT_FALSE(p.coinShower->Playing());
         EXPECT_TRUE(p.img_winLine->color == eng::Color::White());
         PanelManager::Instance->ClosePanel(win ? PanelType::Reward : PanelType::Jackpot);
+    }
+}
+
+// The shower stays over the machine in the game's column; on a wide window more coins fall
+// over the art at its sides, none past the window's edges.
+TEST_F(JackpotPanel, OnAWideWindowTheShowerSpillsOverTheSides) {
+    for (float margin : {0.0f, 600.0f}) {
+        SCOPED_TRACE(margin);
+        eng::SetScreenMargins({margin, 0});
+        FixJackpot(RewardType::Gold, 5000);
+        Land();
+        const Panel_Jackpot& p = Jackpot();
+        Tap("Panel_Jackpot/btn_Spin");
+        float farthest = 0;
+        for (int frame = 0; frame < 400 && p.isSpining; ++frame) {
+            for (const eng::Transform* coin : p.coinShower->transform()->children())
+                if (coin->gameObject()->activeSelf())
+                    farthest = std::max(
+                        farthest, std::abs(eng::RectOf(coin).Center().x - eng::kCanvasWidth / 2));
+            Frames(1);
+        }
+        eng::SetScreenMargins({});
+        EXPECT_GT(farthest, margin > 0 ? eng::kCanvasWidth / 2 + margin / 2 : 300);
+        EXPECT_LE(farthest, eng::kCanvasWidth / 2 + margin);
+        PanelManager::Instance->ClosePanel(PanelType::Reward);
     }
 }
 
