@@ -64,7 +64,7 @@ std::vector<ArtAtlas> MakeAtlases() {
                   {"CashB", 90, 90},
                   {"title", 720, 200},
                   {"card", 960, 1280, 0.5f},
-                  {"amount_frame", 640, 140},
+                  {"amount_frame", 720, 150},
                   {"rays", 1100, 1100, 0.5f},
                   {"giftlight", 900, 900, 0.5f},
                   {"gift", 420, 420},

@@ -209,7 +209,7 @@ class Walker {
     }
 
     // How the sides of a wide window show a backdrop: dimmer, and this many mip levels softer.
-    static constexpr float kSideShade = 0.7f;
+    static constexpr float kSideShade = 0.8f;
     static constexpr float kSideBlur = 1.5f;
 
     // On a wide window a full-height backdrop shows soft sides rather than mirrored copies

@@ -403,10 +403,11 @@ TEST(FullBleed, ArtReachesEveryEdgeAndATapWhereAWidgetIsDrawnReachesIt) {
             << error;
         ASSERT_EQ(img.width, w);
         ASSERT_EQ(img.height, h);
-        // The old bars were near black; the art is bright wherever it reaches.
+        // The old bars were near black; the art is lit wherever it reaches, its darkest (a
+        // tree's trunk in a wide window's dimmed sides) well above that.
         auto bright = [&](int x, int y) {
             const uint8_t* p = &img.pixels[(size_t(y) * img.width + x) * 4];
-            return std::max({p[0], p[1], p[2]}) > 90;
+            return std::max({p[0], p[1], p[2]}) > 48;
         };
         int dark = 0;
         for (int x = 0; x < w; x += 8)
