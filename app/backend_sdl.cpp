@@ -30,6 +30,21 @@ namespace {
 // A stalled window must not jump the game forward.
 constexpr double kMaxFrameSeconds = 1.0 / 3.0;
 constexpr double kDrivenDrawSeconds = 0.1;
+
+// The options' choice, or under Auto the environment's.
+plat::WindowOptions::Multisample ChooseMultisample(BackendSdlOptions::Multisample asked) {
+    using MS = plat::WindowOptions::Multisample;
+    if (asked == BackendSdlOptions::Multisample::On) return MS::On;
+    if (asked == BackendSdlOptions::Multisample::Off) return MS::Off;
+    const char* env = std::getenv("PAWNROLL_MULTISAMPLE");
+    const std::string value = env ? env : "";
+    if (value == "on" || value == "1") return MS::On;
+    if (value == "off" || value == "0") return MS::Off;
+    if (!value.empty() && value != "auto")
+        std::fprintf(stderr, "pawnroll: PAWNROLL_MULTISAMPLE=%s is not on, off or auto; auto\n",
+                     value.c_str());
+    return MS::Auto;
+}
 }  // namespace
 
 BackendSdl::BackendSdl(BackendSdlOptions options) : options_(std::move(options)) {}
@@ -51,7 +66,7 @@ bool BackendSdl::Init(std::string* error) {
     wo.height = options_.windowHeight;
     wo.vsync = options_.vsync && !options_.fixedFrames;
     wo.iconFile = options_.iconFile;
-    wo.multisample = options_.multisample;
+    wo.multisample = ChooseMultisample(options_.multisample);
     if (!window_->Open(wo, error)) return false;
     // SDL falls back to a window nobody sees when the display cannot be opened (a stale
     // DISPLAY); only a run that asked for that driver wants it.
@@ -260,6 +275,10 @@ bool BackendSdl::Capture(plat::ImageRgba& out, std::string* error, const plat::D
     if (renderer_->ReadPixels(w, h, out)) return true;
     if (error) *error = "cannot read the window's pixels";
     return false;
+}
+
+std::string BackendSdl::Renderer() const {
+    return window_ ? window_->Renderer() : std::string();
 }
 
 int BackendSdl::Samples() const {

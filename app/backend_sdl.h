@@ -32,7 +32,10 @@ struct BackendSdlOptions {
     // Every frame lasts exactly 1/60 s and nothing waits for the clock (the driver), so a
     // driven window game runs as the headless one does.
     bool fixedFrames = false;
-    bool multisample = true;  // 4x where the driver gives it
+    // Auto: 4x where the driver gives it, except on a software rasteriser; then
+    // PAWNROLL_MULTISAMPLE=on or off in the environment decides.
+    enum class Multisample { Auto, On, Off };
+    Multisample multisample = Multisample::Auto;
 };
 
 class BackendSdl final : public Backend {
@@ -56,6 +59,8 @@ class BackendSdl final : public Backend {
                  const plat::DrawList* list = nullptr);
     // Samples per pixel the window got: 4 where the driver multisamples, else 0 or 1.
     int Samples() const;
+    // The GL driver's name for its renderer (GL_RENDERER).
+    std::string Renderer() const;
     // What the last Present drew.
     const plat::DrawList& drawList() const { return list_; }
     plat::Vec2 WindowToCanvas(float x, float y) const;

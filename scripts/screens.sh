@@ -6,6 +6,7 @@
 #   scripts/screens.sh [OUT_DIR] [--only first_run,board,...] [--size 540x960]
 # Uses the display when there is one, else a virtual X server (xvfb-run), else SDL's
 # offscreen video. PAWNROLL=path picks the binary (default build/release/app/pawnroll).
+# Multisampling is forced on (PAWNROLL_MULTISAMPLE=off takes the pictures without it).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bin="${PAWNROLL:-$root/build/release/app/pawnroll}"
@@ -19,6 +20,9 @@ if [ ! -x "$bin" ]; then
   exit 1
 fi
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+# The pictures show the smoothed edges a GPU draws, even from a software rasteriser, which
+# the game leaves without multisampling unless told.
+export PAWNROLL_MULTISAMPLE="${PAWNROLL_MULTISAMPLE:-on}"
 shoot() {
   local cmd=(python3 "$root/scripts/screens.py" "$bin" "$@")
   if [ -n "${DISPLAY:-}" ] || [ -n "${SDL_VIDEODRIVER:-}" ]; then

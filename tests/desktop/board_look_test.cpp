@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/backend_sdl.h"
@@ -21,6 +23,7 @@
 #include "panels/panel_game.h"
 #include "panels/panel_manager.h"
 #include "panels/panel_setting.h"
+#include "platform/desktop/sdl/window_sdl.h"
 #include "platform/pure/image_io.h"
 #include "platform/pure/letterbox.h"
 #include "platform/pure/view_matrix.h"
@@ -73,7 +76,10 @@ bool Restart(const std::string& name, int step, int w, int h, int propTile, Rest
     bo.windowWidth = w;
     bo.windowHeight = h;
     bo.fixedFrames = true;
-    bo.multisample = multisample;
+    // The board's looks are checked on the 4x surface a GPU gets, even on a software
+    // rasteriser, which gets none by default.
+    bo.multisample = multisample ? app::BackendSdlOptions::Multisample::On
+                                 : app::BackendSdlOptions::Multisample::Off;
     auto backend = std::make_unique<app::BackendSdl>(bo);
     game.sdl = backend.get();
     if (!game.runner->Init(std::move(backend), error)) return false;
@@ -380,6 +386,48 @@ TEST(BoardLook, MultisamplingIsOnWhereTheDriverGivesIt) {
     for (size_t i = 0; i + 3 < on.pixels.size() && i + 3 < off.pixels.size(); i += 4)
         blended += on.pixels[i] != off.pixels[i] || on.pixels[i + 1] != off.pixels[i + 1];
     EXPECT_GT(blended, 500);
+}
+
+// Left to itself the window multisamples on a GPU and not on a software rasteriser.
+TEST(BoardLook, MultisamplingIsOffByDefaultOnASoftwareRasteriser) {
+    desktop_test::UseHeadlessDevices();
+    const bool available = DriverMultisamples();
+    ::unsetenv("PAWNROLL_MULTISAMPLE");
+    app::AppOptions options;
+    options.backend = "sdl";
+    options.drive = true;
+    options.clock = kNow;
+    options.dataDir = std::string(PAWNROLL_BINARY_DIR) + "/board_look_msaa_auto";
+    std::filesystem::remove_all(options.dataDir);
+    app::GameRunner runner(options);
+    app::BackendSdlOptions bo;
+    bo.fixedFrames = true;
+    auto backend = std::make_unique<app::BackendSdl>(bo);
+    app::BackendSdl* sdl = backend.get();
+    std::string error;
+    if (!runner.Init(std::move(backend), &error)) GTEST_SKIP() << error;
+    const std::string renderer = sdl->Renderer();
+    EXPECT_FALSE(renderer.empty());
+    if (plat::WindowSdl::SoftwareRasteriser(renderer))
+        EXPECT_LT(sdl->Samples(), 2) << renderer;
+    else
+        EXPECT_EQ(sdl->Samples() >= 4, available) << renderer << ", samples " << sdl->Samples();
+    runner.Frame();
+    runner.Quit();
+}
+
+TEST(BoardLook, SoftwareRasterisersAreKnownByName) {
+    const std::pair<const char*, bool> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Google SwiftShader", true},
+        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)), SwiftShader driver)", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"", false},
+    };
+    for (const auto& [name, software] : cases)
+        EXPECT_EQ(plat::WindowSdl::SoftwareRasteriser(name), software) << name;
 }
 
 }  // namespace

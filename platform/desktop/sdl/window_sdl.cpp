@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -33,9 +34,62 @@ void WindowSdl::Sleep(double seconds) {
 }
 
 WindowSdl::~WindowSdl() {
+    Destroy();
+    if (sdlInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool WindowSdl::SoftwareRasteriser(const std::string& renderer) {
+    std::string lower(renderer);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* name : {"llvmpipe", "softpipe", "swiftshader"})
+        if (lower.find(name) != std::string::npos) return true;
+    return false;
+}
+
+void WindowSdl::Destroy() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
-    if (sdlInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    context_ = nullptr;
+    window_ = nullptr;
+    renderer_.clear();
+}
+
+bool WindowSdl::Create(const WindowOptions& options, int samples, bool hidden) {
+    auto tryContext = [&](bool es, int want) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, want > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, want);
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (hidden) flags |= SDL_WINDOW_HIDDEN;
+        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+        if (!window_) return false;
+        context_ = SDL_GL_CreateContext(window_);
+        if (!context_) {
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+            return false;
+        }
+        es_ = es;
+        int got = 0;
+        if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &got) != 0) got = 0;
+        samples_ = got;
+        using GetString = const unsigned char* (*)(unsigned);
+        constexpr unsigned kGlRenderer = 0x1F01;
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+        renderer_ = name ? reinterpret_cast<const char*>(name) : "";
+        return true;
+    };
+    return tryContext(true, samples) || (samples && tryContext(true, 0)) ||
+           tryContext(false, samples) || (samples && tryContext(false, 0));
 }
 
 bool WindowSdl::Open(const WindowOptions& options, std::string* error) {
@@ -50,38 +104,23 @@ bool WindowSdl::Open(const WindowOptions& options, std::string* error) {
     const char* driver = SDL_GetCurrentVideoDriver();
     offscreen_ =
         driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-    auto tryContext = [&](bool es, int samples) {
-        SDL_GL_ResetAttributes();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                            es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        window_ = SDL_CreateWindow(
-            options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-            options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!window_) return false;
-        context_ = SDL_GL_CreateContext(window_);
-        if (!context_) {
-            SDL_DestroyWindow(window_);
-            window_ = nullptr;
-            return false;
-        }
-        es_ = es;
-        int got = 0;
-        if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &got) != 0) got = 0;
-        samples_ = got;
-        return true;
-    };
-    // Smooth edges where the driver gives them; a driver that refuses 4x still gets a window.
-    const int want = options.multisample ? 4 : 0;
-    if (!tryContext(true, want) && !(want && tryContext(true, 0)) && !tryContext(false, want) &&
-        !(want && tryContext(false, 0))) {
+    using MS = WindowOptions::Multisample;
+    // Under Auto the first window is a hidden one without multisampling, so a software
+    // rasteriser never allocates the 4x surface; on a GPU it is made again with 4x.
+    const bool probe = options.multisample == MS::Auto;
+    if (!Create(options, options.multisample == MS::On ? 4 : 0, probe)) {
         if (error) *error = std::string("no OpenGL ES 3.0 or GL 3.3 context: ") + SDL_GetError();
         return false;
+    }
+    if (probe && SoftwareRasteriser(renderer_)) {
+        SDL_ShowWindow(window_);
+    } else if (probe) {
+        Destroy();
+        if (!Create(options, 4, false)) {
+            if (error)
+                *error = std::string("no OpenGL ES 3.0 or GL 3.3 context: ") + SDL_GetError();
+            return false;
+        }
     }
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
     // Smaller than this the HUD's text stops being readable.

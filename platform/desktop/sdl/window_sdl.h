@@ -24,7 +24,10 @@ struct WindowOptions {
     bool vsync = true;
     std::string iconFile;  // PNG; empty or unreadable: the system's default icon
     int minWidth = 270, minHeight = 480;
-    bool multisample = true;  // ask for 4x, fall back to none where the driver refuses
+    // Auto: 4x on a GPU, none on a software rasteriser, which pays for it in CPU time and
+    // memory. On: ask for 4x anywhere. Either way a driver that refuses 4x still gets a window.
+    enum class Multisample { Auto, On, Off };
+    Multisample multisample = Multisample::Auto;
 };
 
 class WindowSdl {
@@ -52,6 +55,10 @@ class WindowSdl {
     bool VsyncOn() const { return vsync_; }
     // Samples per pixel of the surface: 0 (or 1) when multisampling was refused.
     int Samples() const { return samples_; }
+    // GL_RENDERER of the context, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
+    const std::string& Renderer() const { return renderer_; }
+    // Whether a GL_RENDERER string names a rasteriser that runs on the CPU.
+    static bool SoftwareRasteriser(const std::string& renderer);
     // No screen behind the window: SDL_VIDEODRIVER=offscreen (or dummy).
     bool Offscreen() const { return offscreen_; }
     static GlProcLoader Loader();
@@ -60,7 +67,12 @@ class WindowSdl {
     static void Sleep(double seconds);
 
   private:
+    // Window and context with `samples` (falling back to none, then to desktop GL).
+    bool Create(const WindowOptions& options, int samples, bool hidden);
+    void Destroy();
+
     SDL_Window* window_ = nullptr;
+    std::string renderer_;
     void* context_ = nullptr;
     bool es_ = true;
     bool vsync_ = false;
