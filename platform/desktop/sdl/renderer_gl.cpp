@@ -60,6 +60,7 @@ namespace {
     X(PFNGLSHADERSOURCEPROC, ShaderSource)                       \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                           \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                     \
+    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                     \
     X(PFNGLUNIFORM1FPROC, Uniform1f)                             \
     X(PFNGLUNIFORM1IPROC, Uniform1i)                             \
     X(PFNGLUNIFORM3FPROC, Uniform3f)                             \
@@ -179,6 +180,8 @@ float Hash01(unsigned& s) {
 
 struct RendererGl::Impl {
     Gl gl;
+    // Core in ES 3.0; desktop GL 3.3 may lack it, and a GLX loader answers for any name.
+    PFNGLTEXSTORAGE2DPROC TexStorage2D = nullptr;
     bool ready = false;
     TextRasterizer* text = nullptr;
     Stats stats;
@@ -277,23 +280,29 @@ struct RendererGl::Impl {
         return p;
     }
 
-    GLuint Upload(const ImageRgba& img, bool mipmaps) {
+    // Takes the image so that each level's pixels go once the next is made.
+    GLuint Upload(ImageRgba img, bool mipmaps) {
+        int levels = 1;
+        if (mipmaps)
+            for (int w = img.width, h = img.height; w > 1 || h > 1; ++levels)
+                w = std::max(1, w / 2), h = std::max(1, h / 2);
         GLuint t = 0;
         gl.GenTextures(1, &t);
         gl.BindTexture(GL_TEXTURE_2D, t);
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA,
-                      GL_UNSIGNED_BYTE, img.pixels.data());
-        int levels = 1;
-        if (mipmaps && (img.width > 1 || img.height > 1)) {
-            ImageRgba level = HalfSize(img);
-            while (true) {
-                gl.TexImage2D(GL_TEXTURE_2D, levels, GL_RGBA8, level.width, level.height, 0,
-                              GL_RGBA, GL_UNSIGNED_BYTE, level.pixels.data());
-                ++levels;
-                if (level.width == 1 && level.height == 1) break;
-                level = HalfSize(level);
-            }
+        // The whole chain allocated once and filled level by level: levels defined one at a
+        // time are copied again into one chain by the driver when the texture is first drawn.
+        const bool storage = TexStorage2D != nullptr;
+        if (storage) TexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, img.width, img.height);
+        for (int level = 0;; ++level) {
+            if (storage)
+                gl.TexSubImage2D(GL_TEXTURE_2D, level, 0, 0, img.width, img.height, GL_RGBA,
+                                 GL_UNSIGNED_BYTE, img.pixels.data());
+            else
+                gl.TexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, img.width, img.height, 0, GL_RGBA,
+                              GL_UNSIGNED_BYTE, img.pixels.data());
+            if (level + 1 == levels) break;
+            img = HalfSize(img);
         }
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
@@ -313,7 +322,7 @@ struct RendererGl::Impl {
         ImageRgba img;
         GLuint t = white;
         if (LoadImageFile(file, img)) {
-            t = Upload(img, true);
+            t = Upload(std::move(img), true);
             ++stats.texturesLoaded;
         } else {
             ++stats.missingFiles;
@@ -368,7 +377,8 @@ struct RendererGl::Impl {
             img.pixels[i * 4 + 0] = img.pixels[i * 4 + 1] = img.pixels[i * 4 + 2] = 255;
             img.pixels[i * 4 + 3] = textImage.coverage[i];
         }
-        TextTex t{Upload(img, false), img.width, img.height, textImage.ascent, frame};
+        const int w = img.width, h = img.height;
+        TextTex t{Upload(std::move(img), false), w, h, textImage.ascent, frame};
         return &texts.emplace(textKey, t).first->second;
     }
 
@@ -661,6 +671,7 @@ bool RendererGl::Init(GlProcLoader loader, bool es, TextRasterizer* text, std::s
         if (error) *error = "GL function missing: " + missing;
         return false;
     }
+    if (es) d.TexStorage2D = reinterpret_cast<PFNGLTEXSTORAGE2DPROC>(loader("glTexStorage2D"));
     std::string header = es ? "#version 300 es\n" : "#version 330 core\n";
     d.meshProgram = d.Link(header, kMeshVs, kMeshFs, {"aPos", "aNormal", "aUv"}, error);
     d.flatProgram = d.Link(header, kFlatVs, kFlatFs, {"aPos", "aUv", "aColor", "aBlur"}, error);
@@ -696,7 +707,7 @@ bool RendererGl::Init(GlProcLoader loader, bool es, TextRasterizer* text, std::s
     ImageRgba one;
     one.width = one.height = 1;
     one.pixels = {255, 255, 255, 255};
-    d.white = d.Upload(one, false);
+    d.white = d.Upload(std::move(one), false);
     // A soft four-pointed star for sparkles.
     ImageRgba star;
     star.width = star.height = 64;
@@ -712,7 +723,7 @@ bool RendererGl::Init(GlProcLoader loader, bool es, TextRasterizer* text, std::s
             p[0] = p[1] = p[2] = 255;
             p[3] = static_cast<uint8_t>(a * 255);
         }
-    d.sparkle = d.Upload(star, true);
+    d.sparkle = d.Upload(std::move(star), true);
     d.text = text;
     d.ready = true;
     return true;
