@@ -107,8 +107,15 @@ bool WindowSdl::Open(const WindowOptions& options, std::string* error) {
     using MS = WindowOptions::Multisample;
     // Under Auto the first window is a hidden one without multisampling, so a software
     // rasteriser never allocates the 4x surface; on a GPU it is made again with 4x.
+#ifdef __EMSCRIPTEN__
+    // A page's canvas keeps its first context's attributes, and the browser hides its renderer.
+    const bool probe = false;
+    const int samples = options.multisample == MS::Off ? 0 : 4;
+#else
     const bool probe = options.multisample == MS::Auto;
-    if (!Create(options, options.multisample == MS::On ? 4 : 0, probe)) {
+    const int samples = options.multisample == MS::On ? 4 : 0;
+#endif
+    if (!Create(options, samples, probe)) {
         if (error) *error = std::string("no OpenGL ES 3.0 or GL 3.3 context: ") + SDL_GetError();
         return false;
     }
