@@ -302,10 +302,11 @@ test("record_replay", async (g) => {
   await g.open("?record=1");
   await g.page.waitForSelector("#rec-stop", { timeout: 20000 });
   const view = await g.page.evaluate(() => [innerWidth, innerHeight]);
-  await g.page.waitForTimeout(5000);  // past the loading screen, to the first panel
-  for (let i = 0; i < 3; i++) {
-    await g.page.waitForTimeout(700);
-    await g.page.touchscreen.tap(view[0] / 2, view[1] * 0.55);
+  await g.page.waitForTimeout(12000);  // past the loading screen (10 s or more), to the welcome gift
+  // Its OPEN and COLLECT, then ROLL: a throw of the die is on the tape too.
+  for (const [y, wait] of [[0.64, 2500], [0.63, 2500], [0.89, 6000]]) {
+    await g.page.touchscreen.tap(view[0] / 2, view[1] * y);
+    await g.page.waitForTimeout(wait);
   }
   // The page's own hide: the pause (and the save it makes) runs before the handler returns,
   // without waiting for an animation frame that a hidden page would not get.
