@@ -254,8 +254,10 @@ TEST_F(CommandLine, ASignalIsAQuitAndTheRecordIsSaved) {
     const std::string window = R"(
     ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
         "$EXE" --uri pawnroll://signal \
-        --data-dir "$DIR/d" 2> /dev/null & pid=$!
-    sleep 3; kill -HUP $pid; wait $pid; echo "status=$?")";
+        --data-dir "$DIR/d" 2> "$DIR/err" & pid=$!
+    # The log line of the link comes as the flag is set; a loaded machine may take seconds to it.
+    for i in $(seq 1200); do grep -q DeepLink "$DIR/err" 2> /dev/null && break; sleep 0.05; done
+    kill -HUP $pid; wait $pid; echo "status=$?")";
     const Case cases[] = {
         {"SIGTERM to the driver", "TERM"},
         {"SIGINT to the driver", "INT"},
