@@ -287,8 +287,10 @@ TEST_P(LapTest, ReachingTheStartCompletesTheLap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Board, LapTest,
-                         ::testing::Values(LapCase{false, false, false}, LapCase{true, false, true},
-                                           LapCase{true, true, false}));
+                         // When a lap asks for a rating is the rule's table (landing_test.cpp);
+                         // the scene shows both answers reaching GameManager's flag.
+                         ::testing::Values(LapCase{false, false, false},
+                                           LapCase{true, false, true}));
 
 }  // namespace
 }  // namespace boardtest
