@@ -19,7 +19,7 @@ PACKAGES=(
 
 # --web: also what the browser build and its tests need (scripts/web.sh).
 if [ "${1:-}" = "--web" ]; then
-  PACKAGES+=(emscripten node-acorn chromium dpkg-dev tcl imagemagick gzip)
+  PACKAGES+=(emscripten node-acorn chromium dpkg-dev tcl imagemagick gzip googletest)
   # The machine may have node and npm from elsewhere; Debian's only where there are none.
   command -v node >/dev/null || PACKAGES+=(nodejs)
   command -v npm >/dev/null || PACKAGES+=(npm)

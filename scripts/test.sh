@@ -56,15 +56,16 @@ else
   web_start=$(date +%s)
   PAWNROLL_WERROR=1 bash scripts/web.sh test 2>&1 | tee "$web_log" || web_rc=$?
   echo "test.sh: the browser round took $(( $(date +%s) - web_start )) s"
-  # "9 passed, 0 failed"
-  web_line=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$web_log" | tail -1 || true)
+  # One "N passed, N failed" line from the node round and one from the browser's.
+  web_lines=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$web_log" || true)
   rm -f "$web_log"
-  if [ -n "$web_line" ]; then
+  while read -r web_line; do
+    [ -n "$web_line" ] || continue
     passed=$((passed + $(cut -d' ' -f1 <<<"$web_line")))
     failed=$((failed + $(cut -d' ' -f3 <<<"$web_line")))
-  fi
+  done <<<"$web_lines"
   if [ "$web_rc" -ne 0 ]; then
-    [ -n "$web_line" ] || failed=$((failed + 1))
+    [ -n "$web_lines" ] || failed=$((failed + 1))
     echo "tests: $passed passed, $failed failed"
     exit "$web_rc"
   fi

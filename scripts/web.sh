@@ -4,7 +4,8 @@
 # it on 127.0.0.1 (docs/web.md).
 #   bash scripts/web.sh [serve] [--port N]   builds, then serves (default port 8080)
 #   bash scripts/web.sh build                builds only
-#   bash scripts/web.sh test                 builds, then runs the browser tests
+#   bash scripts/web.sh test                 builds, then runs the unit tests and the game under
+#                                            node and the browser tests
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -47,6 +48,12 @@ case "$what" in
     if [ ! -d tests/web/node_modules/playwright-core ]; then
       (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
     fi
-    exec node tests/web/run.mjs "$site" "$@"
+    # The unit tests and the game under node first (tests/web/node_round.mjs), then the page
+    # in the browser; each prints its own "N passed, N failed".
+    cmake --build --preset web -j "$jobs" --target pawnroll_node_round
+    rc=0
+    node tests/web/node_round.mjs build/web/node --jobs "$jobs" || rc=1
+    node tests/web/run.mjs "$site" "$@" || rc=1
+    exit "$rc"
     ;;
 esac

@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/autoplay/autoplay.h"
 #include "app/autoplay/autoplay_series.h"
@@ -541,23 +542,26 @@ TEST_F(Autoplay, ASweepPlaysEveryVariantOnTheSameSeeds) {
 // faster: a change that only speeds the game up must leave every figure as it was. Record them
 // again only for a change that is meant to alter play.
 TEST_F(Autoplay, ReportsOfAFewHundredRollsMatchTheRecordedOnes) {
+    std::ifstream list(std::string(PAWNROLL_SOURCE_DIR) + "/tests/e2e/golden/cases.txt");
+    ASSERT_TRUE(list);
     struct Case {
-        const char* golden;
-        const char* args;
+        std::string golden, args;
     };
-    for (Case c : {
-             Case{"autoplay_seed1.json", "--seed 1"},
-             Case{"autoplay_seed7_unlock.json",
-                  "--seed 7 --policy fill=0.7,watch=1,confirm=0.8,session=15,away=20000,unlock=1"},
-             Case{"autoplay_seed9_natural.json",
-                  "--seed 9 --policy watch=0,buy=0,session=24,away=21600"},
-         }) {
+    std::vector<Case> cases;
+    for (std::string line; std::getline(list, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const auto space = line.find(' ');
+        cases.push_back(
+            {line.substr(0, space), space == std::string::npos ? "" : line.substr(space)});
+    }
+    ASSERT_EQ(cases.size(), 3u);
+    for (const Case& c : cases) {
         std::ifstream in(std::string(PAWNROLL_SOURCE_DIR) + "/tests/e2e/golden/" + c.golden);
         ASSERT_TRUE(in) << c.golden;
         const Json want = Json::parse(in);
         int status = -1;
         const std::string out =
-            RunPawnroll(std::string("--headless --autoplay 300 --json ") + c.args, status, false);
+            RunPawnroll("--headless --autoplay 300 --json" + c.args, status, false);
         ASSERT_EQ(status, 0) << c.golden;
         Json got = Json::parse(out);
         for (const char* k : {"wallSeconds", "rollsPerSecond", "peakKb"})
