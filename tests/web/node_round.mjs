@@ -1,9 +1,10 @@
 // The browser build's checks under node: the unit tests built for the browser
-// (tests/web/CMakeLists.txt) and the game's autoplay reports against the ones the desktop
-// recorded (tests/e2e/golden), so that a difference between the targets shows as a failure.
+// (tests/web/CMakeLists.txt), the game's autoplay reports against the ones the desktop
+// recorded (tests/e2e/golden) and the recorded sessions (tests/e2e/sessions) replayed, so that a
+// difference between the targets shows as a failure.
 //   node tests/web/node_round.mjs NODE_DIR [--jobs N]
-// Prints one line per binary and per report, then "N passed, N failed" (each test case and
-// each report counts once); exits 1 when any failed.
+// Prints one line per binary, report and session, then "N passed, N failed" (each test case,
+// report and session counts once); exits 1 when any failed.
 import { spawn } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
@@ -94,7 +95,22 @@ const cases = fs.readFileSync(path.join(root, "tests/e2e/golden/cases.txt"), "ut
   .split("\n").filter((l) => l.trim() && !l.startsWith("#"))
   .map((l) => l.trim().split(/\s+/));
 
-const work = [...UNITS.map((u) => () => unit(u)), ...cases.map(([g, ...a]) => () => report(g, a))];
+// The recorded sessions (tests/e2e/sessions), replayed from their tapes as the desktop's run does.
+async function replay(tape) {
+  const { code, out } = await run(path.join(dir, "pawnroll_node.js"),
+    ["--replay", path.join(root, "tests/e2e/sessions", tape), "--headless"]);
+  const last = out.trimEnd().split("\n").pop() || "";
+  if (code === 0 && last.includes("matched the recording"))
+    return { passed: 1, failed: 0, line: `ok   session ${tape}: ${last.replace(/^replay: /, "")}` };
+  return { passed: 0, failed: 1, line: `FAIL session ${tape}: ${last}`, out };
+}
+const tapes = fs.readdirSync(path.join(root, "tests/e2e/sessions")).filter((f) => f.endsWith(".pawnrec")).sort();
+
+const work = [
+  ...UNITS.map((u) => () => unit(u)),
+  ...cases.map(([g, ...a]) => () => report(g, a)),
+  ...tapes.map((t) => () => replay(t)),
+];
 const results = new Array(work.length);
 let next = 0;
 await Promise.all(Array.from({ length: Math.max(1, jobs) }, async () => {
