@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,8 +34,10 @@ plat::VoiceParams Clip(const std::string& name) {
 }
 
 // Runs `play` on a mixer whose output goes to a file, then returns that output (stereo floats).
-// Fast: the disk driver writes as quickly as it can, so `until` is judged on what it wrote.
-// Otherwise it keeps real time, so sounds started together are mixed together.
+// Fast: the disk driver writes as quickly as it can, so `until` is judged on what it wrote,
+// counted from the first sound: on a loaded machine the driver can write seconds of silence
+// before `play` gets its turn. Otherwise it keeps real time, so sounds started together are mixed
+// together, and `until` gets every frame written.
 std::vector<float> Record(const std::string& tag, bool fast,
                           const std::function<void(plat::MixerSdl&)>& play,
                           const std::function<bool(plat::MixerSdl&, size_t frames)>& until) {
@@ -48,14 +51,32 @@ std::vector<float> Record(const std::string& tag, bool fast,
         if (mixer.HasDevice()) {
             play(mixer);
             double start = plat::WindowSdl::Now(), last = start;
+            size_t frames = 0;            // whole frames read so far
+            std::ptrdiff_t soundAt = -1;  // the first frame that is not silence
+            std::vector<float> fresh;
             while (plat::WindowSdl::Now() - start < 30) {
                 plat::WindowSdl::Sleep(0.005);
                 double now = plat::WindowSdl::Now();
                 mixer.Advance(now - last);
                 last = now;
                 std::error_code ec;
-                auto bytes = std::filesystem::file_size(out, ec);
-                if (until(mixer, ec ? 0 : bytes / (2 * sizeof(float)))) break;
+                const size_t whole = ec ? 0 : std::filesystem::file_size(out, ec) / 8;
+                if (!ec && whole > frames) {
+                    fresh.resize(2 * (whole - frames));
+                    if (FILE* f = std::fopen(out.c_str(), "rb")) {
+                        std::fseek(f, static_cast<long>(frames * 8), SEEK_SET);
+                        const size_t got = std::fread(fresh.data(), 8, whole - frames, f);
+                        std::fclose(f);
+                        for (size_t k = 0; k < got && soundAt < 0; ++k)
+                            if (fresh[2 * k] != 0 || fresh[2 * k + 1] != 0)
+                                soundAt = static_cast<std::ptrdiff_t>(frames + k);
+                        frames += got;
+                    }
+                }
+                const size_t counted = !fast         ? frames
+                                       : soundAt < 0 ? 0
+                                                     : frames - static_cast<size_t>(soundAt);
+                if (until(mixer, counted)) break;
             }
         }
     }
