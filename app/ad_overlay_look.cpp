@@ -75,8 +75,13 @@ void AppendAdOverlay(const plat::AdOverlay& ad, double seconds, plat::DrawList& 
            L::kAdY1 - L::kAdY0);
     p.Label("PLAY NOW", (L::kAdX0 + L::kAdX1) / 2, (L::kAdY0 + L::kAdY1) / 2 + 6,
             L::kAdX1 - L::kAdX0, 64);
-    p.Label("FREE  \xE2\x98\x85\xE2\x98\x85\xE2\x98\x85\xE2\x98\x85\xE2\x98\x85  4.8", kW / 2, 280,
-            kW, 44, {1, 0.9f, 0.4f, 1});
+    // The rating's stars are pictures: the game's face has no star, and a page has no font to
+    // fall back on.
+    const plat::Color rating{1, 0.9f, 0.4f, 1};
+    p.Label("FREE", kW / 2 - 215, 280, 200, 44, rating);
+    for (int i = 0; i < 5; ++i)
+        p.Quad("Common/star", kW / 2 + 50 * (i - 2), 282, 44, 44, rating);
+    p.Label("4.8", kW / 2 + 205, 280, 160, 44, rating);
     if (ad.canClose) {
         p.Quad("Common/btn_close", (L::kCloseX0 + L::kCloseX1) / 2, (L::kCloseY0 + L::kCloseY1) / 2,
                L::kCloseX1 - L::kCloseX0, L::kCloseY1 - L::kCloseY0);
