@@ -11,6 +11,7 @@
 #include "content/content.h"
 #include "content/settings_defaults.h"
 #include "core/die_physics.h"
+#include "core/save_file.h"
 #include "engine/log.h"
 #include "platform/desktop/ad_id_desktop.h"
 #include "platform/desktop/attribution_sdk_desktop.h"
@@ -99,9 +100,10 @@ bool GameRunner::MakeServices(std::string* error) {
             return false;
         }
     // A tape starts from the record as the session found it (a window game always keeps one).
-    if (!options_.record.empty() || !Scripted()) {
+    if (KeepsTape()) {
         std::string why;
-        startRecord_ = plat::ReadRegularFile(dataFolder_->File("data"), 1 << 20, &why);
+        startRecord_ =
+            plat::ReadRegularFile(dataFolder_->File("data"), SaveFile::kMaxFileSize, &why);
     }
 
     if (Scripted()) {
@@ -264,8 +266,7 @@ bool GameRunner::Init(std::unique_ptr<Backend> backend, std::string* error) {
     services.urlOpener = urlOpener_.get();
     // A window game keeps a tape of its session from the start, so that the record key can
     // save it; scripted runs keep one when asked (--record).
-    if (!session_ && (!options_.record.empty() || !Scripted()))
-        session_ = Session::Record(RecordingHeader());
+    if (!session_ && KeepsTape()) session_ = Session::Record(RecordingHeader());
     if (session_) {
         // A script's clock jumps exactly; the real clock only when it parts from the frames'
         // times by over a second (a suspend, a changed system clock).

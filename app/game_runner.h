@@ -90,6 +90,8 @@ class GameRunner {
     // The outside world is played by a script (the driver, tests, the demo): a fake clock
     // and scripted ads, attribution and identifier, in a window as well as headless.
     bool Scripted() const { return Headless() || options_.drive; }
+    // A window game keeps a tape of its session from the start; scripted runs when asked.
+    bool KeepsTape() const { return !options_.record.empty() || !Scripted(); }
     const plat::DataFolder& dataFolder() const { return *dataFolder_; }
 
     // The scriptable services of a scripted run (null in the window game).

@@ -7,6 +7,7 @@
 #include "app/game_runner.h"
 #include "core/game_manager.h"
 #include "core/player_info_codec.h"
+#include "core/save_file.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "engine/time.h"
@@ -254,7 +255,8 @@ void Session::EndFrame(GameRunner& runner) {
 std::vector<uint64_t> Session::EndDigest(GameRunner& runner) {
     std::vector<uint64_t> d = StateDigest(runner);
     std::string why;
-    auto saved = plat::ReadRegularFile(runner.dataFolder().File("data"), 1 << 20, &why);
+    auto saved =
+        plat::ReadRegularFile(runner.dataFolder().File("data"), SaveFile::kMaxFileSize, &why);
     d.push_back(saved ? plat::TapeDigest(*saved) : 0);
     return d;
 }

@@ -49,8 +49,8 @@ std::shared_ptr<Config> LoadConfigFile(const std::string& path, std::string* err
     return config ? config : fail(faults);
 }
 
-std::shared_ptr<Config> BuiltInConfig() {
-    return Config::FromJson(ConfigTableJson(), nullptr);
+std::shared_ptr<Config> BuiltInConfig(std::string* error) {
+    return Config::FromJson(ConfigTableJson(), error);
 }
 
 void UseConfig(std::shared_ptr<Config> config) {
@@ -59,7 +59,7 @@ void UseConfig(std::shared_ptr<Config> config) {
     eng::Resources::Register("Config", [config]() -> std::shared_ptr<eng::Resource> {
         if (config) return config;
         std::string error;
-        std::shared_ptr<Config> builtIn = Config::FromJson(ConfigTableJson(), &error);
+        std::shared_ptr<Config> builtIn = BuiltInConfig(&error);
         if (!builtIn) eng::Log::Error(error);
         return builtIn;
     });

@@ -18,7 +18,7 @@ constexpr size_t kMaxConfigFileBytes = 256u << 10;
 // each, after the file's name.
 std::shared_ptr<Config> LoadConfigFile(const std::string& path, std::string* error);
 // The compiled-in table, parsed.
-std::shared_ptr<Config> BuiltInConfig();
+std::shared_ptr<Config> BuiltInConfig(std::string* error = nullptr);
 // Makes the resource "Config" answer `config` (none: the compiled-in table) until the next
 // RegisterAll.
 void UseConfig(std::shared_ptr<Config> config);

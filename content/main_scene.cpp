@@ -74,7 +74,7 @@ eng::GameObject* Dressing(eng::Scene& scene, eng::Transform* parent, const char*
     return go;
 }
 
-void BuildBoard(eng::Scene& scene, GameManager& gm) {
+LandingMark* BuildBoard(eng::Scene& scene, GameManager& gm) {
     const eng::Color fallback[4] = {{0.93f, 0.89f, 0.80f, 1},
                                     {0.62f, 0.36f, 0.85f, 1},
                                     {0.35f, 0.80f, 0.45f, 1},
@@ -178,6 +178,7 @@ void BuildBoard(eng::Scene& scene, GameManager& gm) {
     glow->SetActive(false);
     mark->glow = glow;
     gm.landingMark = mark;
+    return mark;
 }
 
 // The landing's "+N": over the board, under every panel; it catches no taps.
@@ -212,7 +213,7 @@ DieValuePop* BuildDieValue(eng::Scene& scene, eng::Transform* canvas) {
     return pop;
 }
 
-DieValuePop* BuildCanvas(eng::Scene& scene, GameManager& gm, PanelManager& pm) {
+DieValuePop* BuildCanvas(eng::Scene& scene, GameManager& gm, PanelManager& pm, LandingMark& mark) {
     // The board's backdrop, drawn behind everything.
     eng::GameObject* back = scene.CreateObject("BackgroundCanvas");
     back->transform()->SetLocalPosition({eng::kCanvasWidth / 2, eng::kCanvasHeight / 2, 0});
@@ -225,8 +226,7 @@ DieValuePop* BuildCanvas(eng::Scene& scene, GameManager& gm, PanelManager& pm) {
     canvas->transform()->SetLocalPosition({eng::kCanvasWidth / 2, eng::kCanvasHeight / 2, 0});
     canvas->transform()->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
     canvas->AddComponent<eng::Canvas>();
-    if (auto* mark = dynamic_cast<LandingMark*>(gm.landingMark))
-        BuildLandingLabel(scene, *mark, canvas->transform());
+    BuildLandingLabel(scene, mark, canvas->transform());
     DieValuePop* dieValue = BuildDieValue(scene, canvas->transform());
     pm.panelRoot = Widget(scene, "panelRoot", canvas->transform(), {0, 0, 0},
                           {eng::kCanvasWidth, eng::kCanvasHeight})
@@ -279,9 +279,9 @@ eng::GameObject* BuildObjects(eng::Scene& scene, GameManager*& gmOut) {
     auto* gm = main->AddComponent<GameManager>();
     gmOut = gm;
 
-    BuildBoard(scene, *gm);
-    BuildCanvas(scene, *gm, *pm)->camera = cam;
-    if (auto* mark = dynamic_cast<LandingMark*>(gm->landingMark)) mark->camera = cam;
+    LandingMark* mark = BuildBoard(scene, *gm);
+    BuildCanvas(scene, *gm, *pm, *mark)->camera = cam;
+    mark->camera = cam;
     // The ground and walls the die rolls on belong to the board.
     if (plat::PhysicsWorld* world = scene.services().physics) AddBoardColliders(*world);
     return main;

@@ -42,10 +42,7 @@ eng::GameObject* BuildPanel_Exchange(eng::Scene& scene, eng::Transform* parent) 
         ImageWidget(scene, r, "window", {0, -30}, kWindowSize, "Common/panel_bg", true)
             ->transform();
     // The title on a ribbon, as on every other dialog.
-    eng::Image* ribbon =
-        ImageWidget(scene, w, "ribbon", {0, kWindowSize.y / 2 - 5}, {0, 0}, "Common/title_ribbon");
-    TextWidget(scene, ribbon->transform(), "title", {0, 10}, {600, 120}, "EXCHANGE", 56)->outline =
-        kRimRed;
+    TitleRibbon(scene, w, kWindowSize.y / 2 - 5, "EXCHANGE");
 
     // One group: switching either tab switches the other, and one always stays on.
     eng::GameObject* tabs = Widget(scene, w, "toggles", {0, 520}, {640, 110});

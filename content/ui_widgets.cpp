@@ -113,13 +113,17 @@ eng::Image* Backdrop(eng::Scene& scene, eng::Transform* parent, float alpha) {
     return dim;
 }
 
+void TitleRibbon(eng::Scene& scene, eng::Transform* window, float y, const std::string& title) {
+    eng::Image* ribbon =
+        ImageWidget(scene, window, "ribbon", {0, y}, {0, 0}, "Common/title_ribbon");
+    TextWidget(scene, ribbon->transform(), "title", {0, 10}, {600, 120}, title, 56)->outline =
+        kRimRed;
+}
+
 eng::GameObject* DialogWindow(eng::Scene& scene, eng::Transform* parent, const std::string& title) {
     eng::Image* window =
         ImageWidget(scene, parent, "window", {0, 0}, {0, 0}, "Common/panel_small", true);
-    eng::Image* ribbon =
-        ImageWidget(scene, window->transform(), "ribbon", {0, 300}, {0, 0}, "Common/title_ribbon");
-    TextWidget(scene, ribbon->transform(), "title", {0, 10}, {600, 120}, title, 56)->outline =
-        kRimRed;
+    TitleRibbon(scene, window->transform(), 300, title);
     return window->gameObject();
 }
 

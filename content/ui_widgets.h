@@ -64,6 +64,8 @@ eng::GameObject* PanelRoot(eng::Scene& scene, eng::Transform* parent, const std:
 void PopsIn(eng::Component* panel, float from = 0.7f);
 // A full-screen dark backdrop that keeps taps from the panels beneath, which show dimly.
 eng::Image* Backdrop(eng::Scene& scene, eng::Transform* parent, float alpha = 0.72f);
+// A dialog's title on its ribbon, at `y` in the window.
+void TitleRibbon(eng::Scene& scene, eng::Transform* window, float y, const std::string& title);
 // A dialog window with its title, the usual frame of the small dialogs.
 eng::GameObject* DialogWindow(eng::Scene& scene, eng::Transform* parent, const std::string& title);
 // The round close button at a dialog's top right corner.

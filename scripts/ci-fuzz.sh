@@ -20,7 +20,7 @@ targets=(
   "fuzz_driver   4096  256  tools/fuzz_driver/seeds"
   "fuzz_deep_link 16384 64  tools/fuzz_deep_link/seeds"
   "fuzz_config   16384 256  tools/fuzz_config/seeds"
-  "fuzz_replay   16384 512  tools/fuzz_replay/seeds"
+  "fuzz_replay   16384 512  tests/e2e/sessions/first_run.pawnrec tests/e2e/sessions/jackpot_win.pawnrec tests/e2e/sessions/kill_restart.pawnrec"
 )
 
 selected=("$@")

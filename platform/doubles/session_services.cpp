@@ -50,7 +50,7 @@ TapeClock::TapeClock(TapeDeck& deck, const LocalClock* underlying, double tolera
     : deck_(deck), underlying_(underlying), tolerance_(toleranceSeconds) {}
 
 void TapeClock::Advance(double dt) {
-    elapsed_ += dt;
+    clock_.Advance(dt);
     if (deck_.Recording()) {
         if (!underlying_) return;
         const DateTime actual = underlying_->Now();

@@ -14,6 +14,7 @@
 #include "platform/ad_network.h"
 #include "platform/attribution_sdk.h"
 #include "platform/clock.h"
+#include "platform/doubles/local_clock_fake.h"
 #include "platform/http_client.h"
 #include "platform/pure/session_tape.h"
 
@@ -65,20 +66,16 @@ class TapeDeck {
 class TapeClock final : public LocalClock {
   public:
     TapeClock(TapeDeck& deck, const LocalClock* underlying, double toleranceSeconds);
-    DateTime Now() const override { return base_.AddSeconds(elapsed_); }
+    DateTime Now() const override { return clock_.Now(); }
     // At the start of each frame, before the game sees it.
     void Advance(double dt);
-    void Set(DateTime t) {
-        base_ = t;
-        elapsed_ = 0;
-    }
+    void Set(DateTime t) { clock_.Set(t); }
 
   private:
     TapeDeck& deck_;
     const LocalClock* underlying_;
     double tolerance_;
-    DateTime base_;
-    double elapsed_ = 0;
+    LocalClockFake clock_{DateTime()};
 };
 
 class AdNetworkTape final : public AdNetwork {

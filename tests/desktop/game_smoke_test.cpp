@@ -1,6 +1,5 @@
 // The real game in the window backend: through loading to the HUD, drawn and on screen.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -18,19 +17,19 @@
 #include "platform/pure/image_io.h"
 #include "platform/pure/letterbox.h"
 #include "tests/desktop/desktop_env.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 TEST(GameSmoke, LoadsToTheHud) {
     desktop_test::UseHeadlessDevices();
-    // One folder per process: ctest runs this under Xvfb and offscreen at the same time, and
+    // A folder of its own: ctest runs this under Xvfb and offscreen at the same time, and
     // one game per folder is the rule.
-    std::string data =
-        std::string(PAWNROLL_BINARY_DIR) + "/desktop_game_data-" + std::to_string(::getpid());
-    std::filesystem::remove_all(data);
+    testsupport::TempDir tmp;
+    const std::filesystem::path data = tmp.Path() / "game";
     app::AppOptions options;
     options.backend = "sdl";
-    options.dataDir = data;
+    options.dataDir = data.string();
     app::GameRunner runner(options);
     auto backend = std::make_unique<app::BackendSdl>();
     app::BackendSdl* sdl = backend.get();
@@ -73,9 +72,8 @@ TEST(GameSmoke, LoadsToTheHud) {
 // lands on gold and the reward panel must come up over the board.
 TEST(GameSmoke, ARollLandsOnGoldAndTheRewardPanelShows) {
     desktop_test::UseHeadlessDevices();
-    std::filesystem::path data =
-        std::string(PAWNROLL_BINARY_DIR) + "/desktop_roll_data-" + std::to_string(::getpid());
-    std::filesystem::remove_all(data);
+    testsupport::TempDir tmp;
+    const std::filesystem::path data = tmp.Path() / "game";
     std::filesystem::create_directories(data);
     PlayerInfo saved = PlayerInfo::NewRecord(*plat::DateTime::Parse("2026-12-22T10:00:00"), 10);
     saved.firstLogin = false;

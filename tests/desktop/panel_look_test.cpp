@@ -232,8 +232,6 @@ TEST_F(PanelLook, SigninAndExchange) {
     Shot("exchange");
 }
 
-// The exchange's tip, in the game's own face, stays inside its bubble with room to spare,
-// and the bubble hides what is under it.
 // Each text widget's rim is drawn in its own colour, or none where it asks for none; light
 // letters that ask nothing get the house's dark rim, dark ones none.
 TEST_F(PanelLook, EachTextDrawsTheRimItAsksFor) {
@@ -340,6 +338,8 @@ TEST_F(PanelLook, AButtonHeldDownIsDrawnPressedAndOnlyTheReleaseTaps) {
     ASSERT_TRUE(FramesUntil([this] { return TopIs("Panel_Setting"); }, 10));
 }
 
+// The exchange's tip, in the game's own face, stays inside its bubble with room to spare,
+// and the bubble hides what is under it.
 TEST_F(PanelLook, TheExchangeTipsTextStaysInsideItsOpaqueBubble) {
     PlayerInfo saved = Returning(0);
     if (!Start(&saved)) GTEST_SKIP() << skip;

@@ -158,12 +158,6 @@ TEST_F(CommandLine, TheGameSurvivesItsOutsideAndTheDemoLeavesTheRecordAlone) {
     }
 }
 
-}  // namespace
-}  // namespace e2e
-
-namespace e2e {
-namespace {
-
 // The first game plays on d/ and is driven through a FIFO; meanwhile other starts try the
 // same folder. `first=` is its exit status, its answers are in out.jsonl.
 constexpr const char* kFirstGame = R"(
@@ -227,12 +221,6 @@ TEST_F(CommandLine, AKilledGamesLockNeverBlocksAStart) {
     EXPECT_NE(out.find("playing on a copy of the record"), std::string::npos) << out;
     EXPECT_NE(out.find("demo=0"), std::string::npos) << out;
 }
-
-}  // namespace
-}  // namespace e2e
-
-namespace e2e {
-namespace {
 
 // A signal is a quit: the record is saved. The link delivered during loading unlocks the
 // exchange, which only the saved record can show afterwards.

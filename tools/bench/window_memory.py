@@ -45,7 +45,7 @@ def largest_mappings(pid, count=8):
     return sizes.most_common(count)
 
 
-def one_run(exe, audio_file, detail):
+def one_run(exe, detail):
     with Game(exe, tempfile.gettempdir()) as g:
         pid = g.proc.pid
         g.until_top("Reward", 20)
@@ -85,7 +85,7 @@ def main():
     peaks = []
     try:
         for run in range(args.runs):
-            figures, mappings = one_run(args.pawnroll, audio.name, run == args.runs - 1)
+            figures, mappings = one_run(args.pawnroll, run == args.runs - 1)
             peaks.append(figures["VmHWM"])
             print("run %d: peak %.1f MB (resident at the end %.1f MB: private %.1f, files %.1f)" %
                   (run + 1, figures["VmHWM"] / 1024, figures["VmRSS"] / 1024,
