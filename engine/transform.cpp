@@ -1,6 +1,7 @@
 #include "engine/transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/game_object.h"
 #include "engine/scene.h"
@@ -11,21 +12,34 @@ void Transform::KnowUnit() const {
     if (unitKnown_) return;
     unit_ = localRotation_.Normalized();
     inverseUnit_ = unit_.Conjugate().Normalized();
+    unitIsIdentity_ = unit_.x == 0 && unit_.y == 0 && unit_.z == 0 && unit_.w == 1;
     unitKnown_ = true;
+}
+
+Vec3 Transform::Turn(const Quat& unit, Vec3 v) const {
+    // Most widgets never turn. Through the identity every cross product is a signed zero, and
+    // for a finite point the sum comes out as the point plus +0 (a zero loses its sign).
+    if (unitIsIdentity_ && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z))
+        return v + Vec3{};
+    return unit.RotateUnit(v);
+}
+
+void Transform::SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    auto inv = [](float f) { return f == 0 ? 0.0f : 1.0f / f; };
+    inverseScale_ = {inv(s.x), inv(s.y), inv(s.z)};
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
     KnowUnit();
-    Vec3 p = unit_.RotateUnit(local.Scale(localScale_)) + localPosition_;
+    Vec3 p = Turn(unit_, local.Scale(localScale_)) + localPosition_;
     return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
     KnowUnit();
-    p = inverseUnit_.RotateUnit(p - localPosition_);
-    auto inv = [](float s) { return s == 0 ? 0.0f : 1.0f / s; };
-    return {p.x * inv(localScale_.x), p.y * inv(localScale_.y), p.z * inv(localScale_.z)};
+    return Turn(inverseUnit_, p - localPosition_).Scale(inverseScale_);
 }
 
 Vec3 Transform::position() const {

@@ -29,7 +29,7 @@ class Transform {
         unitKnown_ = false;
         ++poseVersion_;
     }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s);
 
     Vec3 position() const;
     void SetPosition(Vec3 world);
@@ -73,13 +73,18 @@ class Transform {
     // The local rotation normalised, and its inverse as Rotate would normalise it: points are
     // carried through every ancestor each time a world pose is asked for.
     void KnowUnit() const;
+    // Turns a point by the kept unit rotation (or its inverse), bit for bit as RotateUnit does.
+    Vec3 Turn(const Quat& unit, Vec3 v) const;
 
     GameObject* gameObject_;
     Vec3 localPosition_;
     Quat localRotation_;
     mutable Quat unit_, inverseUnit_;
     mutable bool unitKnown_ = false;
+    mutable bool unitIsIdentity_ = false;
     Vec3 localScale_{1, 1, 1};
+    // What InverseTransformPoint multiplies by: the three divisions done once per scale.
+    Vec3 inverseScale_{1, 1, 1};
     Vec2 size_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
