@@ -32,6 +32,7 @@ void RigidBody::OnEnable() {
     if (std::fabs(w->FixedStep() - static_cast<float>(scene().time().fixedDeltaTime)) > 1e-6f)
         Log::Warning("RigidBody: the physics world's step differs from the scene's fixed step");
     poseVersion_ = transform()->PoseVersion();
+    posed_ = false;
     id_ = w->AddBox(desc, transform()->position(), transform()->rotation());
     scene().RegisterPhysicsParticipant(this);
 }
@@ -72,8 +73,17 @@ void RigidBody::OnBeforePhysicsStep() {
 
 void RigidBody::OnAfterPhysicsStep() {
     if (id_ < 0) return;
-    plat::Pose p = world()->GetPose(id_);
-    transform()->SetPoseFromPhysics(p.position, p.rotation);
+    plat::PhysicsWorld* w = world();
+    Transform* t = transform();
+    // A sleeping die is not stepped: the same pose would be written again, to the bit. A move
+    // by code resets the body before the step, which changes the stamp; a child's local pose
+    // also depends on its parent, so only a root skips.
+    const uint64_t stamp = w->PoseStamp();
+    if (posed_ && stamp == posedStamp_ && !t->parent()) return;
+    plat::Pose p = w->GetPose(id_);
+    t->SetPoseFromPhysics(p.position, p.rotation);
+    posed_ = true;
+    posedStamp_ = stamp;
 }
 
 }  // namespace eng

@@ -41,6 +41,8 @@ class RigidBody : public Component {
 
     int id_ = -1;
     uint64_t poseVersion_ = 0;
+    bool posed_ = false;  // the transform holds the world's pose as of posedStamp_
+    uint64_t posedStamp_ = 0;
 };
 
 }  // namespace eng

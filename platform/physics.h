@@ -3,6 +3,8 @@
 // boxes driven by velocities only, stepped at a fixed step of game time. Bodies are named by
 // the ids AddBox() hands out; an id that names no body throws std::out_of_range (a caller's
 // bug, not a game situation).
+#include <cstdint>
+
 #include "platform/pure/math.h"
 
 namespace plat {
@@ -61,6 +63,9 @@ class PhysicsWorld {
     virtual Vec3 LinearVelocity(int id) const = 0;
     virtual Vec3 AngularVelocity(int id) const = 0;
     virtual Pose GetPose(int id) const = 0;
+    // Changes whenever anything may have moved a body (a step that ran, a reset, a change);
+    // while it stays the same, every pose reads the same to the bit.
+    virtual uint64_t PoseStamp() const = 0;
     virtual bool IsSleeping(int id) const = 0;
 
     // Advances the world by exactly FixedStep() seconds of game time.

@@ -213,6 +213,9 @@ void InstanceLockDesktop::Answer(int connection) {
 
 InstanceLock::Knocks InstanceLockDesktop::Take() {
     Knocks out;
+    // Asked every frame: nothing handed over since the last take needs no lock. Only this
+    // thread writes takenUpTo_.
+    if (handed_.load(std::memory_order_acquire) == takenUpTo_) return out;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         out = std::move(knocks_);

@@ -3,6 +3,7 @@
 // when the process dies, so a killed game never blocks a start), and a Unix socket beside it
 // on which the holder hears later starts. Only the same user is answered, and only the same
 // user is talked to: both ends check the peer's credentials.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -50,7 +51,8 @@ class InstanceLockDesktop final : public InstanceLock {
     std::mutex mutex_;
     std::condition_variable taken_;
     Knocks knocks_;
-    uint64_t handed_ = 0, takenUpTo_ = 0;
+    std::atomic<uint64_t> handed_ = 0;
+    uint64_t takenUpTo_ = 0;
 };
 
 }  // namespace plat

@@ -21,6 +21,11 @@ Vec3 FromBt(const btVector3& v) {
     return {v.x(), v.y(), v.z()};
 }
 
+Pose PoseOf(const btTransform& t) {
+    btQuaternion q = t.getRotation();
+    return {FromBt(t.getOrigin()), Quat(q.x(), q.y(), q.z(), q.w())};
+}
+
 btTransform MakeTransform(Vec3 position, Quat rotation) {
     Quat q = rotation.Normalized();
     return btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBt(position));
@@ -77,6 +82,7 @@ struct PhysicsWorldBullet::BoxState {
 struct PhysicsWorldBullet::Trajectory {
     size_t slots = 0;
     std::vector<BoxState> states;
+    std::vector<Pose> poses;  // of each state, so that a replay converts no rotation
     int Steps() const { return slots ? static_cast<int>(states.size() / slots) : 0; }
 };
 
@@ -264,6 +270,7 @@ void PhysicsWorldBullet::RemoveBody(int id) {
 }
 
 void PhysicsWorldBullet::Rebuild() {
+    ++poseStamp_;
     for (auto& b : boxes_) {
         if (!b) continue;
         core_->world->removeRigidBody(b->body.get());
@@ -333,10 +340,9 @@ Vec3 PhysicsWorldBullet::AngularVelocity(int id) const {
 
 Pose PhysicsWorldBullet::GetPose(int id) const {
     const Box& b = BoxAt(id);
-    const BoxState* r = Replayed(id);
-    const btTransform& t = r ? r->transform : b.body->getWorldTransform();
-    btQuaternion q = t.getRotation();
-    return {FromBt(t.getOrigin()), Quat(q.x(), q.y(), q.z(), q.w())};
+    if (const BoxState* r = Replayed(id))
+        return replay_->poses[static_cast<size_t>(r - replay_->states.data())];
+    return PoseOf(b.body->getWorldTransform());
 }
 
 bool PhysicsWorldBullet::IsSleeping(int id) const {
@@ -358,6 +364,7 @@ bool PhysicsWorldBullet::AllAsleep() const {
 }
 
 void PhysicsWorldBullet::BeforeChange(bool structural) {
+    ++poseStamp_;
     if (replay_) {
         // Bullet still stands where the replay began; the same steps bring it to the same bits.
         const int steps = replayStep_;
@@ -393,7 +400,10 @@ std::string PhysicsWorldBullet::StartKey() const {
 
 void PhysicsWorldBullet::StepFixed() {
     if (replay_) {
-        if (replayStep_ < replay_->Steps()) ++replayStep_;
+        if (replayStep_ < replay_->Steps()) {
+            ++replayStep_;
+            ++poseStamp_;
+        }
         return;
     }
     if (!shortcuts_) {
@@ -411,6 +421,7 @@ void PhysicsWorldBullet::StepFixed() {
             replay_ = std::static_pointer_cast<const Trajectory>(it->second);
             replayStep_ = 1;
             ++replayedThrows_;
+            ++poseStamp_;
             return;
         }
         if (cache.byStart.size() < kMaxTrajectories) {
@@ -434,6 +445,7 @@ void PhysicsWorldBullet::Record() {
             s.restSteps = b->state.restSteps;
         }
         recording_->states.push_back(s);
+        recording_->poses.push_back(PoseOf(s.transform));
     }
     if (AllAsleep()) {
         TrajectoryCache& cache = Trajectories();
@@ -447,6 +459,7 @@ void PhysicsWorldBullet::Record() {
 void PhysicsWorldBullet::StepBullet() {
     // No sub-stepping and no interpolation: one call is one step of exactly fixedStep_.
     core_->world->stepSimulation(fixedStep_, 0, fixedStep_);
+    ++poseStamp_;
     for (auto& b : boxes_) {
         if (!b) continue;
         btRigidBody& body = *b->body;

@@ -7,8 +7,9 @@
 // every body sleeps is not stepped; the bounds of static bodies are not refreshed every step;
 // and since what follows a rebuild depends only on the world's contents and the velocities set
 // before the first step, the steps from there until every body sleeps are recorded once per
-// process and replayed whenever the same start comes again. Anything that changes the world
-// during a replay first brings Bullet up to the replayed step.
+// process and replayed whenever the same start comes again (with the poses as converted when
+// recorded). Anything that changes the world during a replay first brings Bullet up to the
+// replayed step.
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@ class PhysicsWorldBullet : public PhysicsWorld {
     Vec3 LinearVelocity(int id) const override;
     Vec3 AngularVelocity(int id) const override;
     Pose GetPose(int id) const override;
+    uint64_t PoseStamp() const override { return poseStamp_; }
     bool IsSleeping(int id) const override;
 
     void StepFixed() override;
@@ -81,6 +83,7 @@ class PhysicsWorldBullet : public PhysicsWorld {
     std::shared_ptr<Trajectory> recording_;
     std::string recordingKey_;
     long replayedThrows_ = 0;
+    uint64_t poseStamp_ = 0;
 };
 
 }  // namespace plat

@@ -107,6 +107,32 @@ TEST(DieRigidBody, CodeThatMovesTheDieResetsItsBodyBeforeTheNextStep) {
     EXPECT_TRUE(s.world.HasBody(s.body->bodyId()));
 }
 
+TEST(DieRigidBody, ASleepingDieFollowsCodeAndKeepsItsWorldPoseWhenItsParentMoves) {
+    DieScene s;
+    s.Throw(dice_angular_move_V[2][0], {1.0 / 60});
+    ASSERT_TRUE(s.body->IsSleeping());
+    s.die->transform()->SetPosition({1, 2, -3});
+    s.scene->time().timeScale = 1;
+    s.scene->Step(1.0 / 60);
+    eng::Vec3 p = s.die->transform()->position();
+    EXPECT_NEAR(p.x, 1, 1e-5);
+    EXPECT_NEAR(p.z, -3, 1e-5);
+    EXPECT_LT(p.y, 2.0f);
+
+    s.scene->time().timeScale = 5;
+    s.Throw(dice_angular_move_V[3][1], {1.0 / 60});
+    ASSERT_TRUE(s.body->IsSleeping());
+    const eng::Vec3 rest = s.die->transform()->position();
+    eng::GameObject* cup = s.scene->CreateObject("Cup");
+    s.die->transform()->SetParent(cup->transform());
+    cup->transform()->SetPosition({0.5f, 0, 0});
+    s.scene->Step(1.0 / 60);
+    p = s.die->transform()->position();
+    EXPECT_NEAR(p.x, rest.x, 1e-5);
+    EXPECT_NEAR(p.y, rest.y, 1e-5);
+    EXPECT_NEAR(p.z, rest.z, 1e-5);
+}
+
 TEST(DieRigidBody, WithoutAPhysicsWorldTheBodyIsInertAndTheFaultIsLogged) {
     eng::Log::Reset();
     eng::Log::SetEcho(false);
