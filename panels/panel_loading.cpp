@@ -5,6 +5,7 @@
 
 #include "core/game_manager.h"
 #include "engine/game_object.h"
+#include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "panels/panel_manager.h"
@@ -51,7 +52,7 @@ void Panel_Loading::OnExit() {
 eng::Routine Panel_Loading::LoadResource() {
     // The scene runs at time scale 2 while loading: halving a frame's game time gives real time.
     float time = 0.5f;
-    dicCor = StartRoutine(AutoRotateDice(), "AutoRotateDice");
+    if (scene().framesDrawn()) dicCor = StartRoutine(AutoRotateDice(), "AutoRotateDice");
     int32_t progress = 0;
     int32_t speed = 1;
     float maxWaitTime = 5;

@@ -9,6 +9,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/scene.h"
 #include "engine/time.h"
 #include "fx/audio_manager.h"
 #include "panels/burst_out.h"
@@ -92,7 +93,8 @@ void Panel_Reward::OnEnter() {
     SetActive(btn_close, false);
     if (go_paid) go_paid->SetActive(false);
     if (giftBurst) giftBurst->Stop();
-    StartRoutine(RotateLight(), "RotateLight");
+    // The rays only turn on screen; nothing tests a turn.
+    if (scene().framesDrawn()) StartRoutine(RotateLight(), "RotateLight");
     SetLayout();
     if (trans_handle) trans_handle->SetLocalPosition({posX[2], 0, 0});
     if (img_mid) {
