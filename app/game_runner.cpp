@@ -54,16 +54,10 @@ GameRunner::~GameRunner() {
     scene_.reset();
 }
 
-bool GameRunner::MakeServices(std::string* error) {
-    std::string err;
-    auto folder = plat::DataFolder::Open(options_.dataDir, &err);
-    if (!folder) {
-        *error = err;
-        return false;
-    }
-    dataFolder_ = std::make_unique<plat::DataFolder>(*folder);
+bool GameRunner::ClaimFolder(std::string* error) {
     // One game per folder: a second one would save over this one's progress.
     instance_ = std::make_unique<plat::InstanceLockDesktop>(dataFolder_->Path());
+    std::string err;
     switch (instance_->Acquire(&err)) {
         case plat::InstanceLock::Claim::Taken:
             folderTaken_ = true;
@@ -76,6 +70,19 @@ bool GameRunner::MakeServices(std::string* error) {
             if (!instance_->Serve(&err)) eng::Log::Warning(err);
             break;
     }
+    return true;
+}
+
+bool GameRunner::MakeServices(std::string* error) {
+    std::string err;
+    auto folder = plat::DataFolder::Open(options_.dataDir, &err);
+    if (!folder) {
+        *error = err;
+        return false;
+    }
+    dataFolder_ = std::make_unique<plat::DataFolder>(*folder);
+    // A scratch folder is made fresh by its caller and known to no other game: no lock.
+    if (!options_.throwAwayFolder && !ClaimFolder(error)) return false;
 
     settings_ = std::make_unique<plat::Settings>(DefaultSettings());
     std::vector<std::string> warnings;
@@ -311,12 +318,13 @@ bool GameRunner::Init(std::unique_ptr<Backend> backend, std::string* error) {
     scene->AddPoller([sdk = services.attribution] { sdk->Poll(); });
     scene->AddPoller([adId = services.adId] { adId->Poll(); });
     // A later start's links are deep links delivered to this game; its knock raises the window.
-    scene->AddPoller([this] {
-        plat::InstanceLock::Knocks knocks = instance_->Take();
-        for (const std::string& link : knocks.links)
-            deepLinks_->Deliver(link);
-        if (knocks.knocked) backend_->Raise();
-    });
+    if (instance_)
+        scene->AddPoller([this] {
+            plat::InstanceLock::Knocks knocks = instance_->Take();
+            for (const std::string& link : knocks.links)
+                deepLinks_->Deliver(link);
+            if (knocks.knocked) backend_->Raise();
+        });
     if (Replaying())
         scene->AddPoller([tape, scene] {
             while (auto e = tape->Deck().Take(plat::TapeKind::DeepLink))

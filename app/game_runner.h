@@ -105,6 +105,7 @@ class GameRunner {
     plat::DeepLinkPlugin* DeepLinks() { return deepLinks_.get(); }
 
   private:
+    bool ClaimFolder(std::string* error);
     bool MakeServices(std::string* error);
     bool MakeReplayServices();
     bool Replaying() const { return session_ && !session_->Recording(); }

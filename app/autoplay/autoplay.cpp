@@ -289,8 +289,11 @@ std::string PlayAutoplay(const AutoplayRun& run, AutoplayReport& report) {
     const bool temporary = dataDir.empty();
     if (temporary) dataDir = TempFolder("autoplay");
     if (dataDir.empty()) return "no temporary folder for the save";
-    // Saves into a folder thrown away after the run need not reach the disk.
-    plat::SetDurableWrites(!(temporary || run.scratch));
+    // Saves into a folder thrown away after the run need not reach the disk, nor be whole if
+    // the run is cut short.
+    const bool scratch = temporary || run.scratch;
+    plat::SetDurableWrites(!scratch);
+    if (scratch) plat::SetThrowAwayFolder(dataDir);
 
     plat::DateTime now = *first, lastQuit = *first;
     report.firstStart = *first;
@@ -300,6 +303,7 @@ std::string PlayAutoplay(const AutoplayRun& run, AutoplayReport& report) {
         o.backend = "headless";
         o.undrawn = true;
         o.dataDir = dataDir;
+        o.throwAwayFolder = scratch;
         o.clock = now.ToText();
         o.seed = run.seed * 1000003ULL + uint64_t(session);
         o.seedGiven = true;
@@ -355,6 +359,7 @@ std::string PlayAutoplay(const AutoplayRun& run, AutoplayReport& report) {
     report.wallSeconds = Since(wallStart);
     report.peakKb = PeakResidentKb();
     plat::SetDurableWrites(true);
+    plat::SetThrowAwayFolder({});
     if (temporary) {
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);

@@ -77,7 +77,6 @@ std::string ErrorText(CURLcode code, const HttpClientCurl::Transfer& t) {
 HttpClientCurl::HttpClientCurl() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    multi_ = curl_multi_init();
 }
 
 HttpClientCurl::~HttpClientCurl() {
@@ -107,6 +106,8 @@ HttpRequestId HttpClientCurl::Start(const std::string& url, const std::string* c
     t->cap = options.maxBodyBytes;
     t->overCapFails = options.overCapFails;
     t->easy = curl_easy_init();
+    // Made on the first request: most games and every scripted run never send one.
+    if (!multi_) multi_ = curl_multi_init();
     if (!multi_ || !t->easy) {
         t->earlyError = "cannot start an HTTP request";
         transfers_.emplace(id, std::move(t));

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -45,10 +46,13 @@ std::optional<std::string> ReadRegularFile(const fs::path& path, size_t max_byte
     } else if (st.st_size > 0 && static_cast<uint64_t>(st.st_size) > max_bytes) {
         *error = "larger than " + std::to_string(max_bytes) + " bytes";
     } else {
-        // Read one byte past the limit to tell a file that grew after the fstat.
-        data.resize(max_bytes + 1);
+        // Read one byte past the limit to tell a file that grew after the fstat. The buffer
+        // starts at the size fstat gave and grows only if the file did.
+        const size_t cap = max_bytes + 1;
+        data.resize(std::min(cap, static_cast<size_t>(st.st_size) + 1));
         size_t got = 0;
-        while (got < data.size()) {
+        while (got < cap) {
+            if (got == data.size()) data.resize(std::min(cap, std::max<size_t>(4096, got * 2)));
             ssize_t n = ::read(fd, data.data() + got, data.size() - got);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
@@ -69,28 +73,60 @@ std::optional<std::string> ReadRegularFile(const fs::path& path, size_t max_byte
 
 namespace {
 std::atomic<bool> durableWrites{true};
+// Set once before a run and cleared after it, on the game's thread.
+fs::path throwAwayFolder;
+
+bool WriteAll(int fd, std::string_view bytes, off_t at, int* err) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, at + off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            *err = n < 0 ? errno : ENOSPC;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Over the old bytes and then cut to length: on ext4 a file truncated to nothing or renamed
+// over another is flushed at close, which costs far more than the write.
+std::optional<std::string> WriteInPlace(const fs::path& path, std::string_view bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return "cannot open it: " + ErrnoText(errno);
+    int err = 0;
+    std::string error;
+    if (!WriteAll(fd, bytes, 0, &err) || ::ftruncate(fd, off_t(bytes.size())) != 0)
+        error = "cannot write it: " + ErrnoText(err ? err : errno);
+    if (::close(fd) != 0 && error.empty()) error = "cannot close it: " + ErrnoText(errno);
+    if (!error.empty()) return error;
+    DataFolderWritten();
+    return std::nullopt;
+}
+
 }  // namespace
 
 void SetDurableWrites(bool durable) {
     durableWrites = durable;
 }
 
+void SetThrowAwayFolder(const fs::path& folder) {
+    throwAwayFolder = folder.lexically_normal();
+    // "dir/" names the same folder as "dir".
+    if (!throwAwayFolder.has_filename()) throwAwayFolder = throwAwayFolder.parent_path();
+}
+
 std::optional<std::string> WritePrivateFileAtomic(const fs::path& path, std::string_view bytes) {
+    if (!throwAwayFolder.empty() && path.parent_path().lexically_normal() == throwAwayFolder)
+        return WriteInPlace(path, bytes);
     std::string temp = path.string() + std::string(kTempInfix) + "XXXXXX";
     // mkostemp makes the file 0600 whatever the umask.
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return "cannot create a temporary file beside it: " + ErrnoText(errno);
     std::string error;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = "cannot write " + temp + ": " + ErrnoText(n < 0 ? errno : ENOSPC);
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
+    if (int err = 0; !WriteAll(fd, bytes, 0, &err))
+        error = "cannot write " + temp + ": " + ErrnoText(err);
     const bool durable = durableWrites;
     if (error.empty() && durable && ::fsync(fd) != 0)
         error = "cannot flush " + temp + ": " + ErrnoText(errno);

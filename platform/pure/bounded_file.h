@@ -28,6 +28,12 @@ std::optional<std::string> WritePrivateFileAtomic(const std::filesystem::path& p
 // the rename still keep every file whole for its readers.
 void SetDurableWrites(bool durable);
 
+// Files directly in `folder` (a throw-away folder that no other process knows, such as
+// autoplay's own scratch folder) are written in place by WritePrivateFileAtomic: no
+// temporary, rename or flush. A write cut short may leave a broken file there, which goes
+// with the folder. Empty (the default): none.
+void SetThrowAwayFolder(const std::filesystem::path& folder);
+
 // Removes the temporaries an interrupted WritePrivateFileAtomic of `path` left behind: regular
 // files named `path` + ".tmp-" + six letters or digits, nothing else. Returns how many.
 int RemoveLeftoverTemporaries(const std::filesystem::path& path);

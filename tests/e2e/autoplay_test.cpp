@@ -11,6 +11,7 @@
 #include "app/autoplay/autoplay.h"
 #include "app/autoplay/autoplay_series.h"
 #include "app/config_command.h"
+#include "app/hand_over.h"
 #include "content/config_table.h"
 #include "core/config.h"
 #include "core/save_file.h"
@@ -148,6 +149,34 @@ TEST_F(Autoplay, AShortRunAddsUpAndMatchesTheSaveFile) {
     EXPECT_EQ(saved.gameTimes, r.sessions);
     EXPECT_TRUE(saved.showExchange);
     EXPECT_EQ(saved.nextsigninDay, r.signins);
+}
+
+// A folder the player named is held against a second game all through the run; autoplay's
+// own scratch folder, which no other game can know, plays the same without a lock.
+TEST_F(Autoplay, AFolderThePlayerNamedIsHeldWhileItPlays) {
+    for (bool scratch : {false, true}) {
+        SCOPED_TRACE(scratch ? "scratch" : "named");
+        app::AutoplayRun run;
+        run.rolls = 20;
+        run.policy = *AutoplayPolicy::Parse("session=10", nullptr);
+        run.dataDir = (dir / (scratch ? "scratch" : "named")).string();
+        run.scratch = scratch;
+        std::vector<std::string> refusals;
+        run.onSession = [&](app::GameRunner&, app::Autoplayer&) {
+            std::string busy;
+            refusals.push_back(app::FolderFree(run.dataDir, &busy) ? "" : busy);
+        };
+        AutoplayReport r;
+        ASSERT_EQ(app::PlayAutoplay(run, r), "");
+        ASSERT_EQ(refusals.size(), 2u);
+        for (const std::string& busy : refusals)
+            EXPECT_EQ(busy.find("another game is playing"), scratch ? std::string::npos : 0u)
+                << busy;
+        const SaveFile::Loaded saved = SaveFile::Load(std::filesystem::path(run.dataDir) / "data",
+                                                      PlayerInfo{}, plat::DateTime{});
+        EXPECT_EQ(saved.record.totalWasteEnergy, 20);
+        EXPECT_EQ(saved.record.gameTimes, 2);
+    }
 }
 
 TEST_F(Autoplay, TheSameSeedPlaysTheSameRun) {

@@ -69,6 +69,66 @@ TEST(BoundedFile, WritesAPrivateFileInOneStep) {
     plat::SetDurableWrites(true);
 }
 
+// A file that grew past what fstat said, and one whose size fstat does not know (procfs).
+TEST(BoundedFile, ReadsAFileLargerThanFstatSaid) {
+    testsupport::TempDir dir;
+    const std::string big(10000, 'b');
+    WriteText(dir.Path() / "big", big);
+    std::string error;
+    EXPECT_EQ(plat::ReadRegularFile(dir.Path() / "big", 10000, &error), big);
+    EXPECT_EQ(plat::ReadRegularFile(dir.Path() / "big", 9999, &error), std::nullopt);
+    EXPECT_EQ(error, "larger than 9999 bytes");
+
+    auto status = plat::ReadRegularFile("/proc/self/status", 1 << 20, &error);
+    ASSERT_TRUE(status) << error;
+    EXPECT_EQ(status->rfind("Name:", 0), 0u) << *status;
+    EXPECT_EQ(plat::ReadRegularFile("/proc/self/status", 10, &error), std::nullopt);
+    EXPECT_EQ(error, "larger than 10 bytes");
+}
+
+ino_t Inode(const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Only files directly in the throw-away folder are written in place (the same inode); every
+// other file still gets a temporary and a rename. Either way the file holds just the new bytes.
+TEST(BoundedFile, WritesInPlaceOnlyInTheThrowAwayFolder) {
+    testsupport::TempDir dir;
+    const fs::path scratch = dir.Path() / "scratch";
+    fs::create_directories(scratch / "sub");
+    plat::SetThrowAwayFolder(scratch.string() + "/");
+    struct Case {
+        fs::path file;
+        std::string old, now;
+        bool inPlace;
+    };
+    const std::vector<Case> cases = {
+        {scratch / "data", "a longer old record", "short", true},
+        {scratch / "data", "short", "a longer new record", true},
+        {scratch / "sub" / "data", "old", "new", false},
+        {dir.Path() / "data", "old", "new", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string() + ": " + c.old);
+        WriteText(c.file, c.old);
+        const ino_t before = Inode(c.file);
+        ASSERT_EQ(plat::WritePrivateFileAtomic(c.file, c.now), std::nullopt);
+        std::string error;
+        EXPECT_EQ(plat::ReadRegularFile(c.file, 100, &error), c.now);
+        EXPECT_EQ(Inode(c.file) == before, c.inPlace);
+    }
+    ::umask(022);
+    ASSERT_EQ(plat::WritePrivateFileAtomic(scratch / "fresh", "new"), std::nullopt);
+    EXPECT_EQ(Mode(scratch / "fresh"), 0600u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch), fs::directory_iterator()), 3);
+
+    plat::SetThrowAwayFolder({});
+    const ino_t before = Inode(scratch / "data");
+    ASSERT_EQ(plat::WritePrivateFileAtomic(scratch / "data", "after"), std::nullopt);
+    EXPECT_NE(Inode(scratch / "data"), before);
+}
+
 TEST(BoundedFile, RemovesOnlyItsOwnLeftovers) {
     testsupport::TempDir dir;
     const std::vector<std::string> ours = {"data.tmp-a1B2c3", "data.tmp-XXXXXX"};
