@@ -1,9 +1,11 @@
 #include "engine/scene.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/ui.h"
 
 namespace eng {
 namespace {
@@ -80,6 +82,8 @@ Scene::BuildScope::~BuildScope() {
 
 void Scene::OnComponentAdded(Component* c) {
     components_.push_back(c);
+    // Canvas is final: its exact type is the cheap test.
+    if (typeid(*c) == typeid(Canvas)) canvasObjects_.push_back(c->gameObject());
     if (c->updates_) updaters_.push_back(c);
     pendingStart_.push_back(c);
     startsWaiting_ = true;
@@ -185,6 +189,7 @@ void Scene::RemoveDestroyed() {
         std::erase_if(pendingStart_, gone);
         std::erase_if(pendingCreate_, gone);
         std::erase_if(physics_, gone);
+        std::erase_if(canvasObjects_, [](GameObject* o) { return o->removing_; });
         std::erase_if(objects_, [](const auto& o) { return o->removing_; });
     }
 }

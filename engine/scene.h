@@ -79,6 +79,8 @@ class Scene {
     // Every object with this name.
     std::vector<GameObject*> FindAllNamed(std::string_view name) const;
     size_t ObjectCount() const { return objects_.size(); }
+    // Every object bearing a Canvas, hidden ones included: a hit test looks only beneath them.
+    const std::vector<GameObject*>& canvasObjects() const { return canvasObjects_; }
 
     // One fixed step of the physics world (the app wires the world it made).
     void SetPhysicsStep(std::function<void()> step) { physicsStep_ = std::move(step); }
@@ -110,6 +112,7 @@ class Scene {
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
+    std::vector<GameObject*> canvasObjects_;
     std::vector<Component*> components_;  // creation order
     std::vector<Component*> updaters_;    // those that override Update, creation order
     std::vector<Component*> pendingCreate_;

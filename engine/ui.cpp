@@ -243,27 +243,43 @@ bool InteractableGroups(const GameObject* go) {
     return true;
 }
 
-// Draw order is depth first; the last hit is the front-most.
-void HitWalk(const Transform* t, Vec2 p, bool underCanvas, GameObject*& hit) {
+// Draw order is depth first and the last drawn is the front-most, so the walk goes back to
+// front (children last to first, then the object itself) and stops at the first hit. Outside
+// every canvas it follows only the way to a canvas: nothing else there can be hit.
+GameObject* HitWalk(const Transform* t, Vec2 p, bool underCanvas,
+                    const std::vector<const Transform*>& towardCanvases) {
+    if (!underCanvas &&
+        std::find(towardCanvases.begin(), towardCanvases.end(), t) == towardCanvases.end())
+        return nullptr;
     const GameObject* go = t->gameObject();
-    if (!go->activeSelf() || go->destroyPending()) return;
-    if (auto* g = go->GetComponent<CanvasGroup>(); g && !g->blocksRaycasts) return;
+    if (!go->activeSelf() || go->destroyPending()) return nullptr;
+    if (auto* g = go->GetComponent<CanvasGroup>(); g && !g->blocksRaycasts) return nullptr;
     underCanvas = underCanvas || go->GetComponent<Canvas>() != nullptr;
+    const auto& children = t->children();
+    for (auto c = children.rbegin(); c != children.rend(); ++c)
+        if (GameObject* hit = HitWalk(*c, p, underCanvas, towardCanvases)) return hit;
     if (underCanvas) {
         if (auto* gr = go->GetComponent<Graphic>();
             gr && gr->raycastTarget && RectOf(t).Contains(p))
-            hit = const_cast<GameObject*>(go);
+            return const_cast<GameObject*>(go);
     }
-    for (const Transform* c : t->children())
-        HitWalk(c, p, underCanvas, hit);
+    return nullptr;
 }
 }  // namespace
 
 GameObject* HitTest(const Scene& scene, Vec2 p) {
-    GameObject* hit = nullptr;
-    for (const Transform* r : scene.roots())
-        HitWalk(r, p, false, hit);
-    return hit;
+    // The canvases and their ancestors; a few, shallow.
+    thread_local std::vector<const Transform*> toward;
+    toward.clear();
+    for (const GameObject* canvas : scene.canvasObjects())
+        for (const Transform* t = canvas->transform(); t; t = t->parent()) {
+            if (std::find(toward.begin(), toward.end(), t) != toward.end()) break;
+            toward.push_back(t);
+        }
+    const auto& roots = scene.roots();
+    for (auto r = roots.rbegin(); r != roots.rend(); ++r)
+        if (GameObject* hit = HitWalk(*r, p, false, toward)) return hit;
+    return nullptr;
 }
 
 GameObject* HitTestCache::At(const Scene& scene, Vec2 p) {

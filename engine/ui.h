@@ -19,7 +19,7 @@ constexpr float kCanvasHeight = 1920;
 
 // Marks the root of a UI tree. Canvases draw in sorting order (then scene order); those below
 // zero draw behind the 3D world, as a backdrop.
-class Canvas : public Component {
+class Canvas final : public Component {
   public:
     int sortingOrder = 0;
 };

@@ -77,6 +77,78 @@ TEST_F(TapTest, ARememberedHitTestIsDroppedAtTheNextFrame) {
     EXPECT_EQ(backButton, eng::HitTest(scene, centre));
 }
 
+// Only what lies under a canvas is hit, wherever the canvas sits in the tree and whenever it
+// got there; of those, the last drawn wins.
+TEST(HitTestTest, OnlyWidgetsUnderACanvasAndTheLastDrawnWins) {
+    using P = TwoPanels;
+    auto widget = [](P& t, const char* name, eng::Transform* parent) {
+        eng::GameObject* go = t.scene.CreateObject(name, parent);
+        go->transform()->SetSize({200, 100});
+        go->transform()->SetPosition({t.centre.x, t.centre.y, 0});
+        go->AddComponent<eng::Image>();
+        return go;
+    };
+    auto secondCanvas = [&widget](P& t) {
+        eng::GameObject* canvas = t.scene.CreateObject("Overlay");
+        canvas->AddComponent<eng::Canvas>();
+        return widget(t, "veil", canvas->transform());
+    };
+    struct Case {
+        const char* what;
+        std::function<std::string(P&)> change;  // the path that must be hit; "" the front button
+    };
+    const std::vector<Case> cases = {
+        {"a widget outside every canvas, drawn last",
+         [&widget](P& t) {
+             widget(t, "world", nullptr);
+             return std::string();
+         }},
+        {"a later canvas root", [&secondCanvas](P& t) { return secondCanvas(t)->Path(); }},
+        {"a later canvas root, destroyed",
+         [&secondCanvas](P& t) {
+             secondCanvas(t)->transform()->parent()->gameObject()->Destroy();
+             t.scene.Step(1.0 / 60);
+             return std::string();
+         }},
+        {"a canvas deep under plain objects",
+         [&widget](P& t) {
+             eng::GameObject* outer = t.scene.CreateObject("World");
+             eng::GameObject* inner = t.scene.CreateObject("Hud", outer->transform());
+             inner->AddComponent<eng::Canvas>();
+             return widget(t, "badge", inner->transform())->Path();
+         }},
+        {"a plain root that becomes a canvas",
+         [&widget](P& t) {
+             eng::GameObject* root = t.scene.CreateObject("Late");
+             eng::GameObject* w = widget(t, "w", root->transform());
+             root->AddComponent<eng::Canvas>();
+             return w->Path();
+         }},
+        {"a widget moved under a canvas from outside",
+         [&widget](P& t) {
+             eng::GameObject* w = widget(t, "moved", nullptr);
+             w->transform()->SetParent(t.canvas->transform());
+             w->transform()->SetPosition({t.centre.x, t.centre.y, 0});
+             return w->Path();
+         }},
+        {"the front button's parent drawn over the back one",
+         [](P& t) {
+             t.front->transform()->SetSize({1080, 1920});
+             t.front->AddComponent<eng::Image>();
+             return P::ButtonOf(t.front)->Path();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        P t;
+        std::string want = c.change(t);
+        if (want.empty()) want = P::ButtonOf(t.front)->Path();
+        eng::GameObject* hit = eng::HitTest(t.scene, t.centre);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->Path(), want);
+    }
+}
+
 // The one tap rule (the keys, the driver and the tests use it): each change to the two panels,
 // and what it makes of the front and the back button.
 TEST(TapRuleTest, WhyAWidgetCannotBeTappedNamesTheFirstReason) {
