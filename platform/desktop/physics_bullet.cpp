@@ -110,13 +110,45 @@ struct PhysicsWorldBullet::Core {
     std::unique_ptr<btDiscreteDynamicsWorld> world;
 
     Core(Vec3 gravity, bool shortcuts) {
-        // One die and a few walls: small pools, so a rebuild stays cheap.
-        btDefaultCollisionConstructionInfo info;
-        info.m_defaultMaxPersistentManifoldPoolSize = 32;
-        info.m_defaultMaxCollisionAlgorithmPoolSize = 32;
-        config = std::make_unique<btDefaultCollisionConfiguration>(info);
-        dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+        {
+            std::lock_guard<std::mutex> lock(SpareMutex());
+            config = std::move(SpareConfig());
+            dispatcher = std::move(SpareDispatcher());
+        }
+        if (!config) {
+            // One die and a few walls: small pools, so a rebuild stays cheap.
+            btDefaultCollisionConstructionInfo info;
+            info.m_defaultMaxPersistentManifoldPoolSize = 32;
+            info.m_defaultMaxCollisionAlgorithmPoolSize = 32;
+            config = std::make_unique<btDefaultCollisionConfiguration>(info);
+            dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+        }
         Fresh(gravity, shortcuts);
+    }
+
+    // The tables go to the next world of the process (autoplay makes one a session), for the
+    // reason Fresh() keeps them.
+    ~Core() {
+        world.reset();
+        solver.reset();
+        broadphase.reset();
+        if (dispatcher->getNumManifolds() > 0) return;
+        std::lock_guard<std::mutex> lock(SpareMutex());
+        SpareDispatcher() = std::move(dispatcher);
+        SpareConfig() = std::move(config);
+    }
+
+    static std::mutex& SpareMutex() {
+        static std::mutex m;
+        return m;
+    }
+    static std::unique_ptr<btDefaultCollisionConfiguration>& SpareConfig() {
+        static std::unique_ptr<btDefaultCollisionConfiguration> c;
+        return c;
+    }
+    static std::unique_ptr<btCollisionDispatcher>& SpareDispatcher() {
+        static std::unique_ptr<btCollisionDispatcher> d;
+        return d;
     }
 
     // A new world with nothing in it. The collision configuration and the dispatcher hold no

@@ -90,6 +90,10 @@ bool WriteAll(int fd, std::string_view bytes, off_t at, int* err) {
     return true;
 }
 
+bool InThrowAwayFolder(const fs::path& path) {
+    return !throwAwayFolder.empty() && path.parent_path().lexically_normal() == throwAwayFolder;
+}
+
 // Over the old bytes and then cut to length: on ext4 a file truncated to nothing or renamed
 // over another is flushed at close, which costs far more than the write.
 std::optional<std::string> WriteInPlace(const fs::path& path, std::string_view bytes) {
@@ -118,8 +122,7 @@ void SetThrowAwayFolder(const fs::path& folder) {
 }
 
 std::optional<std::string> WritePrivateFileAtomic(const fs::path& path, std::string_view bytes) {
-    if (!throwAwayFolder.empty() && path.parent_path().lexically_normal() == throwAwayFolder)
-        return WriteInPlace(path, bytes);
+    if (InThrowAwayFolder(path)) return WriteInPlace(path, bytes);
     std::string temp = path.string() + std::string(kTempInfix) + "XXXXXX";
     // mkostemp makes the file 0600 whatever the umask.
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
@@ -150,6 +153,8 @@ std::optional<std::string> WritePrivateFileAtomic(const fs::path& path, std::str
 }
 
 int RemoveLeftoverTemporaries(const fs::path& path) {
+    // Nothing is written there through a temporary.
+    if (InThrowAwayFolder(path)) return 0;
     const std::string prefix = path.filename().string() + std::string(kTempInfix);
     fs::path dir = path.parent_path();
     if (dir.empty()) dir = ".";

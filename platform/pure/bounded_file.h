@@ -30,8 +30,9 @@ void SetDurableWrites(bool durable);
 
 // Files directly in `folder` (a throw-away folder that no other process knows, such as
 // autoplay's own scratch folder) are written in place by WritePrivateFileAtomic: no
-// temporary, rename or flush. A write cut short may leave a broken file there, which goes
-// with the folder. Empty (the default): none.
+// temporary, rename or flush, so RemoveLeftoverTemporaries finds none there either. A write
+// cut short may leave a broken file there, which goes with the folder. Empty (the default):
+// none.
 void SetThrowAwayFolder(const std::filesystem::path& folder);
 
 // Removes the temporaries an interrupted WritePrivateFileAtomic of `path` left behind: regular
