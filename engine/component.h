@@ -49,6 +49,10 @@ class Component {
     virtual bool ReceiveMessage(std::string_view /*method*/, const std::string& /*arg*/) {
         return false;
     }
+    // A class whose Update only changes what is drawn says so with `static constexpr bool
+    // kUpdateOnlyDraws = true;`: where no frame is drawn the frame loop does not call it.
+    static constexpr bool kUpdateOnlyDraws = false;
+
     // Called around every fixed physics step for components registered with the scene.
     virtual void OnBeforePhysicsStep() {}
     virtual void OnAfterPhysicsStep() {}
@@ -65,6 +69,7 @@ class Component {
     bool started_ = false;
     bool enabled_ = false;
     bool updates_ = true;  // its class overrides Update
+    bool updateOnlyDraws_ = false;
 };
 
 }  // namespace eng

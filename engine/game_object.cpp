@@ -28,8 +28,9 @@ void GameObject::Destroy() {
     scene_->MarkDestroy(this);
 }
 
-void GameObject::SetUpdates(Component* c, bool updates) {
+void GameObject::SetUpdates(Component* c, bool updates, bool onlyDraws) {
     c->updates_ = updates;
+    c->updateOnlyDraws_ = onlyDraws;
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {

@@ -38,7 +38,8 @@ class GameObject {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
         // The frame loop calls Update only on components whose class overrides it.
-        SetUpdates(raw, !std::is_same_v<decltype(&T::Update), void (Component::*)()>);
+        SetUpdates(raw, !std::is_same_v<decltype(&T::Update), void (Component::*)()>,
+                   T::kUpdateOnlyDraws);
         Attach(std::move(owned));
         return raw;
     }
@@ -86,7 +87,7 @@ class GameObject {
   private:
     friend class Scene;
     void Attach(std::unique_ptr<Component> component);
-    static void SetUpdates(Component* c, bool updates);
+    static void SetUpdates(Component* c, bool updates, bool onlyDraws);
 
     template <class T>
     static constexpr char kTypeTag = 0;  // one address per type

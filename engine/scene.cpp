@@ -84,7 +84,7 @@ void Scene::OnComponentAdded(Component* c) {
     components_.push_back(c);
     // Canvas is final: its exact type is the cheap test.
     if (typeid(*c) == typeid(Canvas)) canvasObjects_.push_back(c->gameObject());
-    if (c->updates_) updaters_.push_back(c);
+    if (Updated(c)) updaters_.push_back(c);
     pendingStart_.push_back(c);
     startsWaiting_ = true;
     if (buildDepth_ > 0) {
@@ -249,6 +249,17 @@ void Scene::RunStarts() {
         c->started_ = true;
         c->Start();
     }
+}
+
+bool Scene::Updated(const Component* c) const {
+    return c->updates_ && (framesDrawn_ || !c->updateOnlyDraws_);
+}
+
+void Scene::SetFramesDrawn(bool drawn) {
+    framesDrawn_ = drawn;
+    updaters_.clear();
+    for (Component* c : components_)
+        if (Updated(c)) updaters_.push_back(c);
 }
 
 void Scene::RunUpdates() {

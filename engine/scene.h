@@ -90,7 +90,7 @@ class Scene {
     // False where nothing will ever draw a frame of this scene (autoplay): looks that only
     // move what is drawn may skip their work. Nothing the rules read may depend on it.
     bool framesDrawn() const { return framesDrawn_; }
-    void SetFramesDrawn(bool drawn) { framesDrawn_ = drawn; }
+    void SetFramesDrawn(bool drawn);
 
   private:
     friend class GameObject;
@@ -106,6 +106,7 @@ class Scene {
     void RunPhysics();
     void RunStarts();
     void RunUpdates();
+    bool Updated(const Component* c) const;  // the frame loop calls its Update
 
     plat::Services services_;
     Time::State time_;
@@ -114,7 +115,7 @@ class Scene {
     std::vector<Transform*> roots_;
     std::vector<GameObject*> canvasObjects_;
     std::vector<Component*> components_;  // creation order
-    std::vector<Component*> updaters_;    // those that override Update, creation order
+    std::vector<Component*> updaters_;    // those Updated(), creation order
     std::vector<Component*> pendingCreate_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> physics_;

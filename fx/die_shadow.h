@@ -23,4 +23,5 @@ class DieShadow : public eng::Component {
     std::vector<std::shared_ptr<eng::Material>> materials;
 
     void Update() override;
+    static constexpr bool kUpdateOnlyDraws = true;
 };

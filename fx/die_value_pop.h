@@ -20,6 +20,7 @@ class DieValuePop : public eng::Component {
     eng::Text* shadow = nullptr;
 
     void Update() override;
+    static constexpr bool kUpdateOnlyDraws = true;
 
   private:
     void Show(int faceValue);

@@ -19,4 +19,5 @@ class GroundShadow : public eng::Component {
     std::shared_ptr<eng::Material> material;  // its own, faded here
 
     void Update() override;
+    static constexpr bool kUpdateOnlyDraws = true;
 };

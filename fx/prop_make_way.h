@@ -13,6 +13,7 @@ class PropMakeWay : public eng::Component {
     void OnCreate() override;
     void OnEnable() override;
     void Update() override;
+    static constexpr bool kUpdateOnlyDraws = true;
 
     // The size factor for a pawn this far away on the ground (world units).
     static float ScaleAt(float distance);

@@ -16,4 +16,5 @@ class MutipleBadge : public eng::Component {
     std::array<float, 5> mutiples{};
 
     void Update() override;
+    static constexpr bool kUpdateOnlyDraws = true;
 };

@@ -164,6 +164,35 @@ TEST_F(LifecycleTest, LookupsAndUpdatesFollowComponentsAddedLater) {
     EXPECT_EQ(counter->ticks, 2);
 }
 
+class Look : public eng::Component {
+  public:
+    explicit Look(std::string tag) : tag_(std::move(tag)) {}
+    void Update() override { g_calls.push_back(tag_); }
+    static constexpr bool kUpdateOnlyDraws = true;
+
+  private:
+    std::string tag_;
+};
+class Rule : public Look {
+  public:
+    using Look::Look;
+    static constexpr bool kUpdateOnlyDraws = false;
+};
+
+TEST_F(LifecycleTest, WhereNoFrameIsDrawnLooksAreNotUpdatedAndTheRestKeepTheirOrder) {
+    scene.CreateObject("a")->AddComponent<Look>("look1");
+    scene.CreateObject("b")->AddComponent<Rule>("rule1");
+    scene.SetFramesDrawn(false);
+    scene.CreateObject("c")->AddComponent<Look>("look2");
+    scene.CreateObject("d")->AddComponent<Rule>("rule2");
+    scene.Step(1.0 / 60);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"rule1", "rule2"}));
+    g_calls.clear();
+    scene.SetFramesDrawn(true);
+    scene.Step(1.0 / 60);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"look1", "rule1", "look2", "rule2"}));
+}
+
 TEST(TransformTest, PathsSiblingOrderAndWorldPositions) {
     eng::Scene scene;
     auto* root = scene.CreateObject("Canvas");
