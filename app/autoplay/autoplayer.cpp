@@ -1,11 +1,11 @@
 #include "app/autoplay/autoplayer.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "ads/ads.h"
 #include "ads/attribution_logger.h"
+#include "app/driver/ads.h"
 #include "app/driver/driver.h"
 #include "app/game_runner.h"
 #include "core/config.h"
@@ -27,8 +27,6 @@
 
 namespace app {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // A roll with its landing, slot spins and videos stays well under this; more means the game
 // is stuck (a real minute and a half).
@@ -101,12 +99,7 @@ bool Autoplayer::Tappable(eng::GameObject* go) const {
 }
 
 bool Autoplayer::Tap(eng::GameObject* go) {
-    if (!Tappable(go)) {
-        Frame();
-        return false;
-    }
-    const Json r = Json::parse(driver_.Handle(Json{{"cmd", "tap"}, {"path", go->Path()}}.dump()));
-    if (!r["ok"].get<bool>()) {
+    if (!go || !driver_.Tap(go).empty()) {
         Frame();
         return false;
     }
@@ -255,8 +248,8 @@ bool Autoplayer::WaitingForVideo() const {
 bool Autoplayer::HandleAds() {
     plat::AdNetworkScripted* network = runner_.ScriptedAds();
     if (!network) return false;
-    auto play = [&](const char* outcome) {
-        driver_.Handle(Json{{"cmd", "ads"}, {"play", outcome}}.dump());
+    auto play = [&](plat::AdOutcome outcome) {
+        PlayAds(network, {.play = outcome});
         Frame();
     };
     if (auto kind = network->Showing()) {
@@ -264,18 +257,18 @@ bool Autoplayer::HandleAds() {
             ++report_.videosShown;
             ++report_.videosByPlacement[PlacementInFront()];
             videoShown_ = true;
-            play("opened");
+            play(plat::AdOutcome::Opened);
             if (Chance(policy_.confirm)) {
-                play("rewarded");
+                play(plat::AdOutcome::Rewarded);
             } else {
                 ++report_.videosClosedEarly;
                 showing_.videoFailed = true;
                 spinAfterVideo_ = false;
             }
-            play("closed");
+            play(plat::AdOutcome::Closed);
         } else {
-            play("opened");
-            play("closed");
+            play(plat::AdOutcome::Opened);
+            play(plat::AdOutcome::Closed);
         }
         return true;
     }
@@ -300,7 +293,7 @@ void Autoplayer::AskVideo(eng::GameObject* button) {
         Frame();
         return;
     }
-    driver_.Handle(Json{{"cmd", "ads"}, {"rewarded", Chance(policy_.fill)}}.dump());
+    PlayAds(runner_.ScriptedAds(), {.rewarded = Chance(policy_.fill)});
     showing_.videoTried = true;
     videoShown_ = false;
     if (Tap(button)) {
@@ -314,7 +307,7 @@ void Autoplayer::Decline(eng::GameObject* button) {
         Frame();
         return;
     }
-    driver_.Handle(Json{{"cmd", "ads"}, {"interstitial", Chance(policy_.ifill)}}.dump());
+    PlayAds(runner_.ScriptedAds(), {.interstitial = Chance(policy_.ifill)});
     if (Tap(button)) showing_.panel = nullptr;
 }
 

@@ -20,44 +20,53 @@ nlohmann::ordered_json AdsState() {
     return s;
 }
 
+namespace {
+constexpr const char* kNotScripted = "ads can only be scripted in a headless run";
+}  // namespace
+
+std::string PlayAds(plat::AdNetworkScripted* network, const AdsRequest& request,
+                    std::vector<std::string>* calls) {
+    if (!network) return kNotScripted;
+    if (request.kind && !request.play) return "\"kind\" needs \"play\"";
+    if (request.rewarded) network->SetRewardedAvailable(*request.rewarded);
+    if (request.interstitial) network->SetInterstitialReady(*request.interstitial);
+    if (request.play) {
+        std::string error;
+        bool played = request.kind ? network->Play(*request.kind, *request.play, &error)
+                                   : network->Play(*request.play, &error);
+        if (!played) return error;
+    }
+    if (calls) *calls = network->Calls();
+    network->ClearCalls();
+    return {};
+}
+
 std::string AdsCommand(plat::AdNetworkScripted* network, const nlohmann::ordered_json& request,
                        nlohmann::ordered_json& out) {
-    if (!network) return "ads can only be scripted in a headless run";
+    if (!network) return kNotScripted;
+    AdsRequest ask;
     for (const char* key : {"rewarded", "interstitial"})
         if (request.contains(key) && !request[key].is_boolean())
             return std::string("\"") + key + "\" must be true or false";
-    std::optional<plat::AdOutcome> outcome;
+    if (request.contains("rewarded")) ask.rewarded = request["rewarded"].get<bool>();
+    if (request.contains("interstitial")) ask.interstitial = request["interstitial"].get<bool>();
     if (request.contains("play")) {
         if (!request["play"].is_string()) return "\"play\" must be an outcome name";
-        outcome = plat::ParseAdOutcome(request["play"].get<std::string>());
-        if (!outcome)
+        ask.play = plat::ParseAdOutcome(request["play"].get<std::string>());
+        if (!ask.play)
             return "\"play\" must be opened, rewarded, closed, show_failed or load_failed";
     }
-    std::optional<plat::AdKind> kind;
     if (request.contains("kind")) {
         const auto& k = request["kind"];
         if (k == "rewarded")
-            kind = plat::AdKind::Rewarded;
+            ask.kind = plat::AdKind::Rewarded;
         else if (k == "interstitial")
-            kind = plat::AdKind::Interstitial;
+            ask.kind = plat::AdKind::Interstitial;
         else
             return "\"kind\" must be rewarded or interstitial";
-        if (!outcome) return "\"kind\" needs \"play\"";
     }
-    if (request.contains("rewarded"))
-        network->SetRewardedAvailable(request["rewarded"].get<bool>());
-    if (request.contains("interstitial"))
-        network->SetInterstitialReady(request["interstitial"].get<bool>());
-    if (outcome) {
-        std::string error;
-        bool played =
-            kind ? network->Play(*kind, *outcome, &error) : network->Play(*outcome, &error);
-        if (!played) return error;
-    }
-    nlohmann::ordered_json calls = nlohmann::ordered_json::array();
-    for (const std::string& c : network->Calls())
-        calls.push_back(c);
-    network->ClearCalls();
+    std::vector<std::string> calls;
+    if (std::string error = PlayAds(network, ask, &calls); !error.empty()) return error;
     out["calls"] = calls;
     return {};
 }

@@ -126,11 +126,8 @@ Driver::Driver(GameRunner& runner) : runner_(runner) {
         if (auto e = Text(req, "path", path); !e.empty()) return e;
         eng::GameObject* go = Lookup(path, &err);
         if (!go) return err;
-        if (std::string why = TapRefusal(go); !why.empty())
+        if (std::string why = Tap(go); !why.empty())
             return "cannot tap " + Excerpt(path) + ": " + why;
-        // Taps are input: delivered at the start of the next frame.
-        runner_.Input(InputEvent::Tap(eng::RectOf(go->transform()).Center()));
-        AdvanceFrames(1);
         out["frame"] = eng::Time::frameCount();
         return std::string();
     });
@@ -235,6 +232,16 @@ Json Driver::Describe(eng::GameObject* go) {
 
 std::string Driver::TapRefusal(eng::GameObject* go) {
     return eng::WhyNotTappable(go, &hits_);
+}
+
+std::string Driver::Tap(eng::GameObject* go) {
+    // Lookup never gives one on its way out; a caller holding the object might.
+    if (go->destroyPending()) return "it is being removed";
+    if (std::string why = TapRefusal(go); !why.empty()) return why;
+    // Taps are input: delivered at the start of the next frame.
+    runner_.Input(InputEvent::Tap(eng::RectOf(go->transform()).Center()));
+    AdvanceFrames(1);
+    return {};
 }
 
 std::string Driver::Handle(const std::string& line) {

@@ -48,6 +48,9 @@ class Driver {
     // remembered until the next frame or the next command that may change the scene: for a player
     // that checks many widgets per frame.
     std::string TapRefusal(eng::GameObject* go);
+    // Taps the object's centre as a player would: "" once the tap's frame has run, or why a
+    // player could not tap it (and nothing happens). The `tap` command is this, by path.
+    std::string Tap(eng::GameObject* go);
     // An object by path from the root, or by a name only one object bears.
     eng::GameObject* Lookup(const std::string& path, std::string* error) const;
 

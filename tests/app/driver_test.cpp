@@ -108,6 +108,30 @@ TEST_F(DriverTest, TapReachesAVisibleButtonAndRefusesWhatAPlayerCouldNotTap) {
     EXPECT_EQ(taps, 2);
 }
 
+// A player in the process taps by object: the same refusals as the command's, the same frame
+// after a tap, and one removed this frame is refused too.
+TEST_F(DriverTest, ATapOnAnObjectAnswersAsTheTapCommand) {
+    eng::Scene& scene = runner->scene();
+    for (const char* path : {"Canvas/btn_Roll", "Canvas/btn_Hidden", "Canvas/btn_Under"}) {
+        SCOPED_TRACE(path);
+        const long long frame = eng::Time::frameCount();
+        const int tapsBefore = taps;
+        Json r = Ask(std::string(R"({"cmd":"tap","path":")") + path + "\"}");
+        const long long commandFrames = eng::Time::frameCount() - frame;
+        const std::string why = driver->Tap(scene.Find(path));
+        EXPECT_EQ(eng::Time::frameCount() - frame, 2 * commandFrames);
+        EXPECT_EQ(taps - tapsBefore, r["ok"].get<bool>() ? 2 : 0);
+        if (r["ok"].get<bool>())
+            EXPECT_EQ(why, "");
+        else
+            EXPECT_EQ(r["error"], "cannot tap " + std::string(path) + ": " + why);
+    }
+    eng::GameObject* roll = scene.Find("Canvas/btn_Roll");
+    roll->Destroy();
+    EXPECT_EQ(driver->Tap(roll), "it is being removed");
+    EXPECT_EQ(taps, 2);
+}
+
 TEST_F(DriverTest, FramesWaitClockAndFind) {
     EXPECT_EQ(Ask(R"({"cmd":"frames","n":10})")["frame"], 10);
     EXPECT_EQ(Ask(R"({"cmd":"wait","seconds":1.0})")["frame"], 70);
