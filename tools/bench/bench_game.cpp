@@ -1,6 +1,6 @@
 // The whole headless game: a frame while idle on the HUD and while a roll is in flight (time
 // and heap allocations per frame), autoplay throughput in rolls per second on one core with
-// the physics on, and start-up to the first frame.
+// the physics on, autoplay's sessions (start to teardown), and start-up to the first frame.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "app/autoplay/autoplay.h"
 #include "app/autoplay/autoplay_policy.h"
 #include "app/autoplay/autoplay_report.h"
 #include "app/autoplay/autoplayer.h"
@@ -162,6 +163,30 @@ void BM_AutoplayRolls(benchmark::State& state) {
     state.counters["errors"] = double(game.report.errors);
 }
 BENCHMARK(BM_AutoplayRolls)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// Autoplay's sessions of one roll each in its own scratch folder: start, loading screen, the
+// roll, quit and its save, teardown. Items per second are sessions per second.
+void BM_AutoplaySessions(benchmark::State& state) {
+    eng::Log::SetEcho(false);
+    app::AutoplayRun run;
+    run.rolls = 20;
+    run.seed = 9;
+    std::string error;
+    run.policy = *app::AutoplayPolicy::Parse("session=1,away=60", &error);
+    long sessions = 0;
+    for (auto _ : state) {
+        app::AutoplayReport report;
+        error = app::PlayAutoplay(run, report);
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        sessions += report.sessions;
+    }
+    state.SetItemsProcessed(sessions);
+    eng::Log::TakeLines();
+}
+BENCHMARK(BM_AutoplaySessions)->Unit(benchmark::kMillisecond);
 
 // From nothing to the first frame: services, content, the main scene and its creation
 // hooks, a new record, then one frame (the first-frame placement and layout deal).
