@@ -8,38 +8,65 @@
 
 namespace eng {
 
+namespace {
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+}  // namespace
+
 void Transform::KnowUnit() const {
     if (unitKnown_) return;
     unit_ = localRotation_.Normalized();
     inverseUnit_ = unit_.Conjugate().Normalized();
     unitIsIdentity_ = unit_.x == 0 && unit_.y == 0 && unit_.z == 0 && unit_.w == 1;
+    plain_ = unitIsIdentity_ && scaleIsOne_;
     unitKnown_ = true;
 }
 
 Vec3 Transform::Turn(const Quat& unit, Vec3 v) const {
     // Most widgets never turn. Through the identity every cross product is a signed zero, and
     // for a finite point the sum comes out as the point plus +0 (a zero loses its sign).
-    if (unitIsIdentity_ && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z))
-        return v + Vec3{};
+    if (unitIsIdentity_ && Finite(v)) return v + Vec3{};
     return unit.RotateUnit(v);
+}
+
+// With `plainSums`, an unturned, unscaled level only adds, which is exact for a finite point:
+// the caller checks the end result, since no level turns a point that is not finite into one
+// that is.
+Vec3 Transform::Up(Vec3 v, bool plainSums) const {
+    KnowUnit();
+    if (plainSums && plain_) return v + Vec3{} + localPosition_;
+    return Turn(unit_, v.Scale(localScale_)) + localPosition_;
+}
+
+Vec3 Transform::DownFrom(Vec3 world, bool plainSums) const {
+    Vec3 p = (parent_ ? parent_->DownFrom(world, plainSums) : world) - localPosition_;
+    KnowUnit();
+    if (plainSums && plain_) return p + Vec3{};
+    return Turn(inverseUnit_, p).Scale(inverseScale_);
 }
 
 void Transform::SetLocalScale(Vec3 s) {
     localScale_ = s;
     auto inv = [](float f) { return f == 0 ? 0.0f : 1.0f / f; };
     inverseScale_ = {inv(s.x), inv(s.y), inv(s.z)};
+    scaleIsOne_ = s == Vec3{1, 1, 1};
+    plain_ = unitIsIdentity_ && scaleIsOne_;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    KnowUnit();
-    Vec3 p = Turn(unit_, local.Scale(localScale_)) + localPosition_;
-    return parent_ ? parent_->TransformPoint(p) : p;
+    Vec3 p = local;
+    for (const Transform* t = this; t; t = t->parent_)
+        p = t->Up(p, true);
+    if (Finite(p)) return p;
+    for (const Transform* t = this; t; t = t->parent_)
+        local = t->Up(local, false);
+    return local;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-    KnowUnit();
-    return Turn(inverseUnit_, p - localPosition_).Scale(inverseScale_);
+    const Vec3 p = DownFrom(world, true);
+    return Finite(p) ? p : DownFrom(world, false);
 }
 
 Vec3 Transform::position() const {

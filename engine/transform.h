@@ -75,6 +75,10 @@ class Transform {
     void KnowUnit() const;
     // Turns a point by the kept unit rotation (or its inverse), bit for bit as RotateUnit does.
     Vec3 Turn(const Quat& unit, Vec3 v) const;
+    // One level of TransformPoint (to the parent's space), and InverseTransformPoint from the
+    // root down to this level.
+    Vec3 Up(Vec3 v, bool plainSums) const;
+    Vec3 DownFrom(Vec3 world, bool plainSums) const;
 
     GameObject* gameObject_;
     Vec3 localPosition_;
@@ -85,6 +89,9 @@ class Transform {
     Vec3 localScale_{1, 1, 1};
     // What InverseTransformPoint multiplies by: the three divisions done once per scale.
     Vec3 inverseScale_{1, 1, 1};
+    bool scaleIsOne_ = true;
+    // Unturned and unscaled (the units known): most widgets.
+    mutable bool plain_ = false;
     Vec2 size_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

@@ -77,21 +77,26 @@ TEST(TransformTest, PointsMatchTheLongWayBitForBit) {
     }
 }
 
-// A coin under the canvas: world positions through two levels, and back.
+// A coin under the canvas: world positions through two levels, and back. The second burst
+// sits so far out that a point can overflow on its way between the levels.
 TEST(TransformTest, ChainsMatchTheLongWayBitForBit) {
-    eng::Scene scene;
-    eng::Transform* canvas = scene.CreateObject("Canvas")->transform();
-    canvas->SetLocalPosition({540, 960, 0});
-    eng::Transform* burst = scene.CreateObject("burst", canvas)->transform();
-    eng::Transform* coin = scene.CreateObject("coin", burst)->transform();
-    for (Vec3 v : kPoints) {
-        SCOPED_TRACE(Bits(v));
-        coin->SetLocalPosition(v);
-        EXPECT_EQ(Bits(coin->position()),
-                  Bits(Forward({}, {1, 1, 1}, {540, 960, 0}, Forward({}, {1, 1, 1}, {}, v))));
-        coin->SetPosition(v);
-        EXPECT_EQ(Bits(coin->localPosition()),
-                  Bits(Backward({}, {1, 1, 1}, {}, Backward({}, {1, 1, 1}, {540, 960, 0}, v))));
+    for (Vec3 at : {Vec3{0, 0, 0}, Vec3{3e38f, -0.0f, 0}}) {
+        eng::Scene scene;
+        eng::Transform* canvas = scene.CreateObject("Canvas")->transform();
+        canvas->SetLocalPosition({540, 960, 0});
+        eng::Transform* burst = scene.CreateObject("burst", canvas)->transform();
+        burst->SetLocalPosition(at);
+        eng::Transform* coin = scene.CreateObject("coin", burst)->transform();
+        const Vec3 one{1, 1, 1}, centre{540, 960, 0};
+        for (Vec3 v : kPoints) {
+            SCOPED_TRACE(Bits(at) + ", point " + Bits(v));
+            coin->SetLocalPosition(v);
+            EXPECT_EQ(Bits(coin->position()),
+                      Bits(Forward({}, one, centre, Forward({}, one, at, v))));
+            coin->SetPosition(v);
+            EXPECT_EQ(Bits(coin->localPosition()),
+                      Bits(Backward({}, one, at, Backward({}, one, centre, v))));
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The whole headless game: a frame while idle on the HUD and while a roll is in flight (time
 // and heap allocations per frame), autoplay throughput in rolls per second on one core with
-// the physics on, autoplay's sessions (start to teardown), and start-up to the first frame.
+// the physics on (drawn, and undrawn as `--autoplay` plays), one coin burst, autoplay's
+// sessions (start to teardown), and start-up to the first frame.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include "app/game_runner.h"
 #include "core/game_manager.h"
 #include "core/player_info.h"
+#include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/time.h"
@@ -45,12 +47,15 @@ app::AppOptions Options(const std::filesystem::path& dir) {
 // A fresh install past its loading screen, played by the autoplay player.
 class Game {
   public:
-    explicit Game(const char* what, app::AutoplayPolicy policy = {}, bool record = false)
+    // `undrawn` as autoplay runs: the looks that only change what is drawn skip their work.
+    explicit Game(const char* what, app::AutoplayPolicy policy = {}, bool record = false,
+                  bool undrawn = false)
         : dir_(Folder(what)) {
         eng::Log::SetEcho(false);
         std::filesystem::remove_all(dir_);
         eng::Resources::Clear();
         app::AppOptions o = Options(dir_);
+        o.undrawn = undrawn;
         std::filesystem::remove(Tape());
         if (record) o.record = Tape();
         runner = std::make_unique<app::GameRunner>(o);
@@ -143,13 +148,14 @@ BENCHMARK(BM_GameFrameRollInFlight)->Unit(benchmark::kMicrosecond);
 
 // Whole rolls played by the autoplay player: roll, landing, panels, videos, declines and
 // interstitials, with energy bought when it runs out. Items per second are rolls per second.
+// With argument 1 no frame is drawn, as in `--autoplay`.
 void BM_AutoplayRolls(benchmark::State& state) {
     app::AutoplayPolicy policy;
     policy.fill = 1;
     policy.confirm = 1;
     policy.buy = 1;
     policy.session = 0;
-    Game game("autoplay", policy);
+    Game game("autoplay", policy, false, state.range(0) == 1);
     if (!game.error.empty()) return state.SkipWithError(game.error.c_str());
     const long long frames = game.player->Frames();
     for (auto _ : state)
@@ -162,7 +168,34 @@ void BM_AutoplayRolls(benchmark::State& state) {
         benchmark::Counter(double(game.player->Frames() - frames) / double(state.iterations()));
     state.counters["errors"] = double(game.report.errors);
 }
-BENCHMARK(BM_AutoplayRolls)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_AutoplayRolls)
+    ->ArgName("undrawn")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
+
+// One gold burst on the idle HUD, undrawn as in autoplay: the coins spring out, wait, then
+// fly one after another to the counter. Every frame each flying coin's world position is
+// carried up through its parents and back; the last coin's arrival ends the burst.
+void BM_CoinBurst(benchmark::State& state) {
+    Game game("coins", {}, false, true);
+    if (!game.error.empty()) return state.SkipWithError(game.error.c_str());
+    GameManager* gm = GameManager::Instance;
+    eng::GameObject* burst = gm->coinCollect;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        gm->coinCollectIsGold = true;
+        burst->SetActive(true);
+        for (int k = 0; burst->activeSelf(); ++k, ++frames) {
+            if (k == 1000) return state.SkipWithError("the burst never ended");
+            game.runner->Frame();
+        }
+    }
+    state.counters["frames/burst"] =
+        benchmark::Counter(double(frames) / double(state.iterations() ? state.iterations() : 1));
+}
+BENCHMARK(BM_CoinBurst)->Unit(benchmark::kMicrosecond);
 
 // Autoplay's sessions of one roll each in its own scratch folder: start, loading screen, the
 // roll, quit and its save, teardown. Items per second are sessions per second.
