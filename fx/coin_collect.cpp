@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "engine/game_object.h"
 #include "engine/resources.h"
+#include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "fx/audio_manager.h"
@@ -74,10 +75,14 @@ eng::Routine CoinCollect::FlyToTarget() {
     // The counter swells as each coin reaches it (a look only).
     auto* pulse = target->gameObject()->GetComponent<CounterPulse>();
     std::vector<bool> landed(count, false);
+    // Only the first coin (its chime) and the last (its arrival ends the burst) are heard or
+    // waited for: where no frame is drawn, the coins between stay where they sprang to.
+    const bool drawn = scene().framesDrawn();
     co_await eng::NextFrame();
     for (;;) {
         // One more coin sets off each frame; each closes a tenth of its distance.
         for (size_t k = 0; k < count && k <= num; ++k) {
+            if (!drawn && k != 0 && k != count - 1) continue;
             allCoinsTrans[k]->SetPosition(
                 eng::Vec3::Lerp(allCoinsTrans[k]->position(), targetPos, 0.1f));
             if (!landed[k] &&

@@ -100,6 +100,27 @@ TEST_F(CoinBurst, BurstsPausesAndFliesCoinByCoinToTheCounter) {
     EXPECT_EQ(SoundPlays("Coin") - chimes, 1);
 }
 
+// Undrawn, as in autoplay, only the first and the last coin fly: the chime and the burst's
+// end come on the same frames as on screen.
+TEST_F(CoinBurst, UndrawnTheChimeAndTheEndComeOnTheSameFrames) {
+    auto burst = [&] {
+        const int chimes = SoundPlays("Coin");
+        gm().AddGold(100);
+        int frame = 0, chimedAt = -1;
+        const int end = FramesUntil([&] {
+            if (chimedAt < 0 && SoundPlays("Coin") > chimes) chimedAt = frame;
+            ++frame;
+            return !CoinCollectState()["active"].get<bool>();
+        });
+        EXPECT_LT(Distance(CoinCollectState()["coins"].back(), CoinCollectState()["target"]), 0.1f);
+        return std::vector<int>{chimedAt, end};
+    };
+    const std::vector<int> drawn = burst();
+    ASSERT_GT(drawn[0], 0);
+    runner->scene().SetFramesDrawn(false);
+    EXPECT_EQ(burst(), drawn);
+}
+
 TEST_F(CoinBurst, ASecondGainDuringABurstDoesNotRestartIt) {
     gm().AddGold(100);
     Frames(5);
