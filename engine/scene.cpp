@@ -39,6 +39,7 @@ Scene* Scene::Current() {
 }
 
 GameObject* Scene::CreateObject(std::string name, Transform* parent) {
+    TreeChanged();
     objects_.push_back(std::make_unique<GameObject>(this, std::move(name)));
     GameObject* go = objects_.back().get();
     if (parent) {
@@ -195,9 +196,11 @@ void Scene::RemoveDestroyed() {
 }
 
 void Scene::RootAdded(Transform* t) {
+    TreeChanged();
     roots_.push_back(t);
 }
 void Scene::RootRemoved(Transform* t) {
+    TreeChanged();
     roots_.erase(std::remove(roots_.begin(), roots_.end(), t), roots_.end());
 }
 

@@ -79,6 +79,9 @@ class Scene {
     // Every object with this name.
     std::vector<GameObject*> FindAllNamed(std::string_view name) const;
     size_t ObjectCount() const { return objects_.size(); }
+    // Moves on whenever an object is created, renamed, moved in the tree or removed: what a
+    // search by name found stands while it stays the same.
+    uint64_t TreeVersion() const { return treeVersion_; }
     // Every object bearing a Canvas, hidden ones included: a hit test looks only beneath them.
     const std::vector<GameObject*>& canvasObjects() const { return canvasObjects_; }
 
@@ -103,6 +106,7 @@ class Scene {
     void RemoveDestroyed();
     void RootAdded(Transform* t);
     void RootRemoved(Transform* t);
+    void TreeChanged() { ++treeVersion_; }
     void RunPhysics();
     void RunStarts();
     void RunUpdates();
@@ -126,6 +130,7 @@ class Scene {
     std::function<void()> physicsStep_;
     std::vector<Component*> scratch_;
     std::vector<GameObject*> scratchObjects_;
+    uint64_t treeVersion_ = 0;
     int buildDepth_ = 0;
     bool quitRequested_ = false;
     bool framesDrawn_ = true;

@@ -109,6 +109,7 @@ void Transform::SetPoseFromPhysics(Vec3 worldPos, Quat worldRot) {
 
 void Transform::DetachFromParent() {
     if (parent_) {
+        gameObject_->scene().TreeChanged();
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
         parent_ = nullptr;
@@ -122,10 +123,12 @@ void Transform::SetParent(Transform* parent) {
     bool wasActive = gameObject_->activeInHierarchy();
     DetachFromParent();
     parent_ = parent;
-    if (parent_)
+    if (parent_) {
+        gameObject_->scene().TreeChanged();
         parent_->children_.push_back(this);
-    else
+    } else {
         gameObject_->scene().RootAdded(this);
+    }
     bool nowActive = gameObject_->activeInHierarchy();
     if (wasActive != nowActive) gameObject_->scene().RefreshActivation(gameObject_, nowActive);
 }
@@ -143,6 +146,7 @@ void Transform::SetAsLastSibling() {
         s.RootAdded(this);
         return;
     }
+    gameObject_->scene().TreeChanged();
     auto& siblings = parent_->children_;
     auto it = std::find(siblings.begin(), siblings.end(), this);
     if (it != siblings.end()) std::rotate(it, it + 1, siblings.end());

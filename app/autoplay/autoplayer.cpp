@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string_view>
 
 #include "ads/ads.h"
 #include "ads/attribution_logger.h"
@@ -35,7 +36,9 @@ constexpr long long kStuckFrames = 5400;
 constexpr size_t kEventsKept = 4096;
 constexpr size_t kLogKept = 10000;
 
-eng::GameObject* FindNamed(eng::Transform* t, const char* name) {
+// The first object of that name below, depth first. A view: most names differ in length,
+// which ends the comparison before the letters.
+eng::GameObject* FindNamed(const eng::Transform* t, std::string_view name) {
     for (eng::Transform* c : t->children()) {
         if (c->gameObject()->name() == name) return c->gameObject();
         if (eng::GameObject* go = FindNamed(c, name)) return go;
@@ -320,7 +323,15 @@ eng::GameObject* Autoplayer::PanelObject(PanelType type) const {
 
 eng::GameObject* Autoplayer::Child(PanelType type, const char* name) const {
     eng::GameObject* panel = PanelObject(type);
-    return panel ? FindNamed(panel->transform(), name) : nullptr;
+    if (!panel) return nullptr;
+    // Asked every frame while a panel is waited for; the answer stands while the tree does.
+    const uint64_t tree = panel->scene().TreeVersion();
+    for (const Found& f : found_)
+        if (f.panel == panel && f.tree == tree && f.name == name) return f.child;
+    eng::GameObject* child = FindNamed(panel->transform(), name);
+    std::erase_if(found_, [&](const Found& f) { return f.panel == panel && f.name == name; });
+    found_.push_back({panel, name, tree, child});
+    return child;
 }
 
 std::optional<PanelType> Autoplayer::Top() const {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/autoplay/autoplay_policy.h"
@@ -139,6 +140,13 @@ class Autoplayer {
     int32_t seenGold_ = 0, seenCash_ = 0;  // the balances the last Observe saw
     int32_t wasteAtStart_ = 0;
     std::vector<std::string> log_;
+    struct Found {
+        const eng::GameObject* panel;
+        std::string_view name;
+        uint64_t tree;  // the scene's tree version it was found in
+        eng::GameObject* child;
+    };
+    mutable std::vector<Found> found_;  // Child's answers
 };
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,57 @@ TEST(TransformTest, PathsSiblingOrderAndWorldPositions) {
     eng::Quat odd{0.2f, -0.7f, -0.2f, 0.7f};
     a->transform()->SetLocalRotation(odd);
     EXPECT_EQ(a->transform()->localRotation(), odd);  // kept as given
+}
+
+// A search by name is remembered until the tree version moves: every change that can alter
+// what such a search finds must move it; a move, a turn or hiding one need not.
+TEST(TransformTest, TheTreeVersionMovesWithEveryChangeASearchByNameSees) {
+    struct Tree {
+        eng::Scene scene;
+        eng::GameObject* root = scene.CreateObject("root");
+        eng::GameObject* a = scene.CreateObject("a", root->transform());
+        eng::GameObject* b = scene.CreateObject("b", root->transform());
+        eng::GameObject* loose = scene.CreateObject("loose");
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Tree&)> change;
+        bool moves;
+    };
+    const std::vector<Case> cases = {
+        {"an object made", [](Tree& t) { t.scene.CreateObject("c", t.a->transform()); }, true},
+        {"one renamed", [](Tree& t) { t.b->SetName("a"); }, true},
+        {"one moved under another", [](Tree& t) { t.b->transform()->SetParent(t.a->transform()); },
+         true},
+        {"one made a root", [](Tree& t) { t.a->transform()->SetParent(nullptr); }, true},
+        {"a root put under another",
+         [](Tree& t) { t.loose->transform()->SetParent(t.b->transform()); }, true},
+        {"siblings reordered", [](Tree& t) { t.a->transform()->SetAsLastSibling(); }, true},
+        {"roots reordered", [](Tree& t) { t.root->transform()->SetAsLastSibling(); }, true},
+        {"one removed at the frame's end",
+         [](Tree& t) {
+             t.b->Destroy();
+             const uint64_t marked = t.scene.TreeVersion();
+             t.scene.Step(1.0 / 60);
+             EXPECT_NE(t.scene.TreeVersion(), marked);
+         },
+         true},
+        {"moved, turned and hidden",
+         [](Tree& t) {
+             t.a->transform()->SetLocalPosition({1, 2, 3});
+             t.a->transform()->SetLocalRotation({0, 0.6f, 0, 0.8f});
+             t.b->SetActive(false);
+             t.scene.Step(1.0 / 60);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tree t;
+        const uint64_t before = t.scene.TreeVersion();
+        c.change(t);
+        EXPECT_EQ(t.scene.TreeVersion() != before, c.moves);
+    }
 }
 
 TEST(ResourcesTest, CachesLoadsAndUnloadsWhatNothingHolds) {
