@@ -4,13 +4,6 @@
 
 namespace eng {
 
-Transform* Component::transform() const {
-    return gameObject_->transform();
-}
-Scene& Component::scene() const {
-    return gameObject_->scene();
-}
-
 RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
     return scene().routines().Start(this, std::move(routine), std::move(name));
 }

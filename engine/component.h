@@ -56,6 +56,9 @@ class Component {
     // Called around every fixed physics step for components registered with the scene.
     virtual void OnBeforePhysicsStep() {}
     virtual void OnAfterPhysicsStep() {}
+    // True when neither hook would do anything and the scene's physics world is idle: then
+    // a frame's fixed steps change nothing, and the scene only counts them.
+    virtual bool PhysicsQuiet() const { return false; }
 
     bool Created() const { return created_; }
     bool Started() const { return started_; }
@@ -77,6 +80,13 @@ class Component {
 #include "engine/game_object.h"
 
 namespace eng {
+// Inline: every look and rule asks for these each frame.
+inline Transform* Component::transform() const {
+    return gameObject_->transform();
+}
+inline Scene& Component::scene() const {
+    return gameObject_->scene();
+}
 template <class T>
 T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();

@@ -71,6 +71,13 @@ void RigidBody::OnBeforePhysicsStep() {
     FollowTransform();
 }
 
+bool RigidBody::PhysicsQuiet() const {
+    if (id_ < 0) return false;
+    const plat::PhysicsWorld* w = world();
+    return !MovedByCode() && posed_ && w->PoseStamp() == posedStamp_ && !transform()->parent() &&
+           w->Idle();
+}
+
 void RigidBody::OnAfterPhysicsStep() {
     if (id_ < 0) return;
     plat::PhysicsWorld* w = world();

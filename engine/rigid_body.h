@@ -33,6 +33,7 @@ class RigidBody : public Component {
     void OnDisable() override;
     void OnBeforePhysicsStep() override;
     void OnAfterPhysicsStep() override;
+    bool PhysicsQuiet() const override;
 
   private:
     plat::PhysicsWorld* world() const;

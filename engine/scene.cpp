@@ -218,14 +218,25 @@ void Scene::UnregisterPhysicsParticipant(Component* c) {
     physics_.erase(std::remove(physics_.begin(), physics_.end(), c), physics_.end());
 }
 
+bool Scene::PhysicsQuiet() const {
+    if (physics_.empty()) return false;
+    for (const Component* c : physics_)
+        if (!c->PhysicsQuiet()) return false;
+    return true;
+}
+
 void Scene::RunPhysics() {
     time_.fixedAccumulator += time_.deltaTime;
     const double step = time_.fixedDeltaTime;
     int steps = 0;
+    bool quiet = false;
     while (time_.fixedAccumulator + 1e-9 >= step && steps < kMaxPhysicsStepsPerFrame) {
         time_.fixedAccumulator -= step;
         ++steps;
         if (!physicsStep_) continue;
+        // A step that changes nothing leaves the next one as quiet: asked once a frame.
+        if (steps == 1) quiet = PhysicsQuiet();
+        if (quiet) continue;
         for (size_t i = 0; i < physics_.size(); ++i)
             physics_[i]->OnBeforePhysicsStep();
         physicsStep_();

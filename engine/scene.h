@@ -85,7 +85,8 @@ class Scene {
     // Every object bearing a Canvas, hidden ones included: a hit test looks only beneath them.
     const std::vector<GameObject*>& canvasObjects() const { return canvasObjects_; }
 
-    // One fixed step of the physics world (the app wires the world it made).
+    // One fixed step of the physics world (the app wires the world it made, which must be the
+    // services' world its rigid bodies live in).
     void SetPhysicsStep(std::function<void()> step) { physicsStep_ = std::move(step); }
     void RegisterPhysicsParticipant(Component* c);
     void UnregisterPhysicsParticipant(Component* c);
@@ -108,6 +109,7 @@ class Scene {
     void RootRemoved(Transform* t);
     void TreeChanged() { ++treeVersion_; }
     void RunPhysics();
+    bool PhysicsQuiet() const;
     void RunStarts();
     void RunUpdates();
     bool Updated(const Component* c) const;  // the frame loop calls its Update

@@ -70,6 +70,8 @@ class PhysicsWorld {
 
     // Advances the world by exactly FixedStep() seconds of game time.
     virtual void StepFixed() = 0;
+    // True when StepFixed() would change nothing at all (every body at rest).
+    virtual bool Idle() const { return false; }
     virtual float FixedStep() const = 0;
 };
 

@@ -302,7 +302,6 @@ void PhysicsWorldBullet::RemoveBody(int id) {
 }
 
 void PhysicsWorldBullet::Rebuild() {
-    ++poseStamp_;
     for (auto& b : boxes_) {
         if (!b) continue;
         core_->world->removeRigidBody(b->body.get());
@@ -318,6 +317,7 @@ void PhysicsWorldBullet::Rebuild() {
     for (auto& b : boxes_)
         if (b) AddBoxToCore(*b);
     fresh_ = true;
+    ++poseStamp_;
 }
 
 void PhysicsWorldBullet::ResetBody(int id, Vec3 position, Quat rotation) {
@@ -390,9 +390,13 @@ const PhysicsWorldBullet::BoxState* PhysicsWorldBullet::Replayed(int id) const {
 }
 
 bool PhysicsWorldBullet::AllAsleep() const {
+    // Asked before every step; only what changes the stamp can wake or lull a body.
+    if (asleepStamp_ == poseStamp_) return asleep_;
+    asleep_ = true;
     for (const auto& b : boxes_)
-        if (b && b->body->getActivationState() != ISLAND_SLEEPING) return false;
-    return true;
+        if (b && b->body->getActivationState() != ISLAND_SLEEPING) asleep_ = false;
+    asleepStamp_ = poseStamp_;
+    return asleep_;
 }
 
 void PhysicsWorldBullet::BeforeChange(bool structural) {
@@ -428,6 +432,12 @@ std::string PhysicsWorldBullet::StartKey() const {
         Append(key, b->state.restSteps);
     }
     return key;
+}
+
+bool PhysicsWorldBullet::Idle() const {
+    // The paths on which StepFixed() returns at once.
+    if (replay_) return replayStep_ >= replay_->Steps();
+    return shortcuts_ && AllAsleep();
 }
 
 void PhysicsWorldBullet::StepFixed() {
@@ -491,7 +501,6 @@ void PhysicsWorldBullet::Record() {
 void PhysicsWorldBullet::StepBullet() {
     // No sub-stepping and no interpolation: one call is one step of exactly fixedStep_.
     core_->world->stepSimulation(fixedStep_, 0, fixedStep_);
-    ++poseStamp_;
     for (auto& b : boxes_) {
         if (!b) continue;
         btRigidBody& body = *b->body;
@@ -513,6 +522,7 @@ void PhysicsWorldBullet::StepBullet() {
         body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
         body.clearForces();
     }
+    ++poseStamp_;
 }
 
 }  // namespace plat

@@ -45,6 +45,7 @@ class PhysicsWorldBullet : public PhysicsWorld {
     bool IsSleeping(int id) const override;
 
     void StepFixed() override;
+    bool Idle() const override;
     float FixedStep() const override { return fixedStep_; }
 
     // Throws replayed from a recording so far (for tests and benchmarks).
@@ -83,7 +84,9 @@ class PhysicsWorldBullet : public PhysicsWorld {
     std::shared_ptr<Trajectory> recording_;
     std::string recordingKey_;
     long replayedThrows_ = 0;
-    uint64_t poseStamp_ = 0;
+    uint64_t poseStamp_ = 0;  // moved on by BeforeChange(), Rebuild(), each step taken
+    mutable uint64_t asleepStamp_ = ~uint64_t{0};  // AllAsleep() as of this stamp
+    mutable bool asleep_ = false;
 };
 
 }  // namespace plat
