@@ -31,7 +31,8 @@ struct AppOptions {
     bool undrawn = false;       // no frame is ever drawn (autoplay): looks skip their work
     bool scratch = false;       // the data folder is the caller's throw-away one (--runs' children)
     bool throwAwayFolder = false;  // set by autoplay alone: its own scratch folder, locked by none
-    int jobs = 0;                  // runs at a time; 0: one per CPU this process may use
+    bool resourcesRegistered = false;  // set by autoplay alone: the resources' loaders are in place
+    int jobs = 0;                      // runs at a time; 0: one per CPU this process may use
     // `pawnroll sweep EDIT... [--zip]`: table edits PATH=V1,V2,... played as variants.
     std::optional<std::vector<std::string>> sweep;
     bool zip = false;    // the sweep's value lists are paired, not crossed

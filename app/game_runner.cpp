@@ -347,7 +347,7 @@ bool GameRunner::Init(std::unique_ptr<Backend> backend, std::string* error) {
         }
         return true;
     }
-    content::RegisterAll(content::ResourceDir());
+    if (!options_.resourcesRegistered) content::RegisterAll(content::ResourceDir());
     if (config_) content::UseConfig(config_);
     if (!content::BuildMainScene(*scene)) {
         *error = "the main scene could not be built";

@@ -61,5 +61,8 @@ size_t Resources::LoadCount() {
 void Resources::Clear() {
     Reg() = Registry{};
 }
+void Resources::ClearCache() {
+    Reg().cache.clear();
+}
 
 }  // namespace eng

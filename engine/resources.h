@@ -50,6 +50,9 @@ class Resources {
     static size_t LoadCount();  // loader calls so far, for tests of caching
     // Forget every loader and cached resource (tests, and a scene being torn down).
     static void Clear();
+    // Drops every cached resource but keeps the loaders: the next load makes each anew, as
+    // after a Clear() and the same registrations.
+    static void ClearCache();
 };
 
 }  // namespace eng

@@ -310,7 +310,10 @@ std::string PlayAutoplay(const AutoplayRun& run, AutoplayReport& report) {
         o.sets = run.sets;
         o.configFile = run.configFile;
         if (session == 0) o.record = run.record;
-        eng::Resources::Clear();
+        // The loaders stay from the first session (the same for every one); each session
+        // loads its resources anew, as a game started afresh would.
+        o.resourcesRegistered = session > 0;
+        if (session == 0) eng::Resources::Clear();
         auto runner = std::make_unique<GameRunner>(o);
         if (run.config) runner->SetConfig(run.config);
         if (!runner->Init(std::make_unique<BackendHeadless>(), &error)) {
@@ -347,7 +350,7 @@ std::string PlayAutoplay(const AutoplayRun& run, AutoplayReport& report) {
         lastQuit = runner->FakeClock()->Now();
         driver.Handle(R"({"cmd":"quit"})");
         runner.reset();
-        eng::Resources::Clear();
+        eng::Resources::ClearCache();
         if (!error.empty() || report.rolls >= run.rolls) break;
         if (player.SessionRolls() > 0)
             emptySessions = 0;
@@ -355,6 +358,7 @@ std::string PlayAutoplay(const AutoplayRun& run, AutoplayReport& report) {
             error = "1000 sessions in a row without a roll: the policy never gets energy";
         now = lastQuit.AddSeconds(run.policy.away);
     }
+    eng::Resources::Clear();
     report.daysPlayed = first->SecondsUntil(lastQuit) / 86400.0;
     report.wallSeconds = Since(wallStart);
     report.peakKb = PeakResidentKb();

@@ -265,7 +265,7 @@ TEST(TransformTest, TheTreeVersionMovesWithEveryChangeASearchByNameSees) {
     }
 }
 
-TEST(ResourcesTest, CachesLoadsAndUnloadsWhatNothingHolds) {
+TEST(ResourcesTest, CachesLoadsUnloadsWhatNothingHoldsAndDropsTheCache) {
     eng::Resources::Clear();
     eng::Resources::Register("Config", [] { return std::make_shared<eng::Resource>(); });
     auto first = eng::Resources::LoadAny("Config");
@@ -277,8 +277,14 @@ TEST(ResourcesTest, CachesLoadsAndUnloadsWhatNothingHolds) {
     first.reset();
     again.reset();
     EXPECT_EQ(eng::Resources::UnloadUnusedAssets(), 1u);
-    eng::Resources::LoadAny("Config");
+    auto held = eng::Resources::LoadAny("Config");
     EXPECT_EQ(eng::Resources::LoadCount(), 2u);
+    // Dropping the cache drops even what is still held; the loaders stay.
+    eng::Resources::ClearCache();
+    EXPECT_EQ(eng::Resources::CachedCount(), 0u);
+    EXPECT_TRUE(eng::Resources::IsRegistered("Config"));
+    EXPECT_NE(eng::Resources::LoadAny("Config"), held);
+    EXPECT_EQ(eng::Resources::LoadCount(), 3u);
     eng::Resources::Clear();
 }
 
