@@ -36,13 +36,14 @@ void CoinShower::Update() {
         Stop();
         return;
     }
+    // The coins are only seen: where no frame is drawn the clock alone runs, the coins hidden.
+    if (!scene().framesDrawn()) return;
     const eng::Vec2 area = transform()->size();
     const auto& coins = transform()->children();
     const size_t inColumn = coins.size() - std::min(sideCoins, coins.size());
     const float margin = eng::GetScreenMargins().x;
     // Starts spread over the first half; each fall takes the rest of the time at most.
     const float fall = seconds * 0.5f;
-    const bool drawn = scene().framesDrawn();
     for (size_t k = 0; k < coins.size(); ++k) {
         const bool side = k >= inColumn;
         const float i = static_cast<float>(side ? k - inColumn : k);
@@ -60,8 +61,6 @@ void CoinShower::Update() {
         // Falling faster as it goes, from above the top edge to below the bottom one.
         const float y = area.y * (0.6f - 1.2f * u * (0.4f + 0.6f * u));
         coins[k]->SetLocalPosition({x, y, 0});
-        // The spin only shows; a tap's test and a coin's place ignore it.
-        if (!drawn) continue;
         const float degrees = (Fraction(i * 0.7548777f) - 0.5f) * 720 * u;
         coins[k]->SetLocalRotation(eng::Quat::AxisAngle({0, 0, 1}, degrees));
     }
