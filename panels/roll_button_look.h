@@ -12,6 +12,7 @@ class RollButtonLook : public eng::Component {
     static constexpr float kDimmed = 0.55f;
 
     void Update() override;
+    static constexpr bool kUpdateOnlyDraws = true;
 
   private:
     float shade_ = 1;
