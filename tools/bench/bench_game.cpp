@@ -1,7 +1,7 @@
 // The whole headless game: a frame while idle on the HUD and while a roll is in flight (time
 // and heap allocations per frame), autoplay throughput in rolls per second on one core with
 // the physics on (drawn, and undrawn as `--autoplay` plays), one coin burst, autoplay's
-// sessions (start to teardown), and start-up to the first frame.
+// sessions (start to teardown), start-up to the first frame, and the tap rule on the HUD.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,6 +9,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "app/app_options.h"
 #include "app/autoplay/autoplay.h"
@@ -25,6 +26,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/time.h"
+#include "engine/ui.h"
 #include "tools/bench/alloc_counter.h"
 
 namespace {
@@ -110,6 +112,24 @@ void BM_GameFrameIdleOnHud(benchmark::State& state) {
     state.counters["objects"] = double(game.runner->scene().ObjectCount());
 }
 BENCHMARK(BM_GameFrameIdleOnHud)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The tap rule on the idle HUD without a remembered hit test, as the autoplayer asks it each
+// frame it waits for a button: the roll button (hit in front), and a hit test on the board
+// in the middle of the screen.
+void BM_TapCheckOnHud(benchmark::State& state) {
+    Game game("taps");
+    if (!game.error.empty()) return state.SkipWithError(game.error.c_str());
+    eng::Scene& scene = game.runner->scene();
+    const std::vector<eng::GameObject*> rolls = scene.FindAllNamed("btn_Roll");
+    if (rolls.size() != 1) return state.SkipWithError("no one roll button");
+    const eng::Vec2 board{540, 1200};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(eng::WhyNotTappable(rolls.front()));
+        benchmark::DoNotOptimize(eng::HitTest(scene, board));
+    }
+    state.counters["objects"] = double(scene.ObjectCount());
+}
+BENCHMARK(BM_TapCheckOnHud);
 
 // Frames from the roll button to the end of the pawn's walk: the die's flight under the
 // physics, its rest test, then the hops. Between rolls (untimed) the landing is answered.
