@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -19,7 +19,12 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 // Bit for bit: a zero's sign is part of what a recorded session or a draw stream holds.
 std::string Bits(Vec3 v) {
-    auto hex = [](float f) { return std::to_string(std::bit_cast<uint32_t>(f)); };
+    // memcpy, not std::bit_cast: the browser's standard library has none.
+    auto hex = [](float f) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        return std::to_string(bits);
+    };
     return hex(v.x) + " " + hex(v.y) + " " + hex(v.z);
 }
 
