@@ -13,6 +13,7 @@ class PopIn : public eng::Component {
     // Starts the pop from its smallest size, drawn so from this frame on.
     void Restart();
     void Update() override;
+    static constexpr bool kUpdateOnlyDraws = true;
 
   private:
     eng::DrawScale* draw_ = nullptr;
