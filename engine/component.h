@@ -56,6 +56,8 @@ class Component {
     // Called around every fixed physics step for components registered with the scene.
     virtual void OnBeforePhysicsStep() {}
     virtual void OnAfterPhysicsStep() {}
+    // Once after the last of a frame's fixed steps, when any of them stepped the world.
+    virtual void OnPhysicsStepsDone() {}
     // True when neither hook would do anything and the scene's physics world is idle: then
     // a frame's fixed steps change nothing, and the scene only counts them.
     virtual bool PhysicsQuiet() const { return false; }

@@ -78,7 +78,8 @@ bool RigidBody::PhysicsQuiet() const {
            w->Idle();
 }
 
-void RigidBody::OnAfterPhysicsStep() {
+// Once a frame, not after every step: nothing reads the transform between a frame's steps.
+void RigidBody::OnPhysicsStepsDone() {
     if (id_ < 0) return;
     plat::PhysicsWorld* w = world();
     Transform* t = transform();

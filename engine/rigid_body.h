@@ -1,6 +1,6 @@
 #pragma once
 // A dynamic box in the scene's physics world (plat::Services::physics), driven by velocities.
-// After every fixed step the body's pose is written to the transform. When code sets the
+// After a frame's fixed steps the body's pose is written to the transform. When code sets the
 // transform's position or rotation, the body is reset to that pose, at rest, with no memory
 // of earlier motion: at the next velocity change or before the next fixed step, whichever
 // comes first, so that "place, then launch" keeps its order.
@@ -32,7 +32,7 @@ class RigidBody : public Component {
     void OnEnable() override;
     void OnDisable() override;
     void OnBeforePhysicsStep() override;
-    void OnAfterPhysicsStep() override;
+    void OnPhysicsStepsDone() override;
     bool PhysicsQuiet() const override;
 
   private:

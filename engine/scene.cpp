@@ -229,7 +229,7 @@ void Scene::RunPhysics() {
     time_.fixedAccumulator += time_.deltaTime;
     const double step = time_.fixedDeltaTime;
     int steps = 0;
-    bool quiet = false;
+    bool quiet = false, stepped = false;
     while (time_.fixedAccumulator + 1e-9 >= step && steps < kMaxPhysicsStepsPerFrame) {
         time_.fixedAccumulator -= step;
         ++steps;
@@ -237,6 +237,7 @@ void Scene::RunPhysics() {
         // A step that changes nothing leaves the next one as quiet: asked once a frame.
         if (steps == 1) quiet = PhysicsQuiet();
         if (quiet) continue;
+        stepped = true;
         for (size_t i = 0; i < physics_.size(); ++i)
             physics_[i]->OnBeforePhysicsStep();
         physicsStep_();
@@ -244,6 +245,9 @@ void Scene::RunPhysics() {
             physics_[i]->OnAfterPhysicsStep();
     }
     if (steps == kMaxPhysicsStepsPerFrame) time_.fixedAccumulator = 0;
+    if (!stepped) return;
+    for (size_t i = 0; i < physics_.size(); ++i)
+        physics_[i]->OnPhysicsStepsDone();
 }
 
 void Scene::RunStarts() {
