@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/game_object.h"
-#include "engine/scene.h"
 #include "engine/transform.h"
 
 namespace {
@@ -14,7 +13,7 @@ constexpr float kFadeHeight = 3.0f;  // the shadow is gone this far above the gr
 }  // namespace
 
 void DieShadow::Update() {
-    if (!die || !scene().framesDrawn()) return;
+    if (!die) return;
     const eng::Vec3 p = die->position();
     const bool over = p.x >= minX && p.x <= maxX && p.z >= minZ && p.z <= maxZ;
     const float h = std::clamp((p.y - groundY) / kFadeHeight, 0.0f, 1.0f);

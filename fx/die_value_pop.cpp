@@ -7,7 +7,6 @@
 #include "core/game_manager.h"
 #include "engine/game_object.h"
 #include "engine/render.h"
-#include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "platform/pure/view_matrix.h"
@@ -46,7 +45,7 @@ void DieValuePop::Show(int faceValue) {
 
 void DieValuePop::Update() {
     const GameManager* gm = GameManager::Instance;
-    if (!gm || !scene().framesDrawn()) return;
+    if (!gm) return;
     // A throw is under way from the moment the die moves while the roll is refused.
     const bool rest = DieAtRest(*gm);
     if (!rest && !gm->canRollDice) thrown_ = true;

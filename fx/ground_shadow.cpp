@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/game_object.h"
-#include "engine/scene.h"
 #include "engine/transform.h"
 
 namespace {
@@ -11,7 +10,7 @@ constexpr float kFadeHeight = 1.2f;  // a hop's top (0.45) keeps most of it
 }
 
 void GroundShadow::Update() {
-    if (!target || !scene().framesDrawn()) return;
+    if (!target) return;
     const eng::Vec3 p = target->position();
     const float h = std::clamp((p.y - groundY) / kFadeHeight, 0.0f, 1.0f);
     // A hair above the tiles, under the die's shadow discs.

@@ -5,7 +5,6 @@
 
 #include "core/game_manager.h"
 #include "engine/game_object.h"
-#include "engine/scene.h"
 #include "engine/transform.h"
 
 namespace {
@@ -29,9 +28,7 @@ void PropMakeWay::OnEnable() {
 }
 
 void PropMakeWay::Update() {
-    if (!part || !scene().framesDrawn() || !GameManager::Instance ||
-        !GameManager::Instance->player_Trans)
-        return;
+    if (!part || !GameManager::Instance || !GameManager::Instance->player_Trans) return;
     const eng::Vec3 pawn = GameManager::Instance->player_Trans->position();
     const eng::Vec3 me = transform()->position();
     const float s = ScaleAt(std::hypot(pawn.x - me.x, pawn.z - me.z));

@@ -2,12 +2,11 @@
 
 #include <cmath>
 
-#include "engine/scene.h"
 #include "engine/transform.h"
 #include "panels/mutiples.h"
 
 void MutipleBadge::Update() {
-    if (!label || !scene().framesDrawn()) return;
+    if (!label) return;
     if (!badge || !handle || badge->SpriteName() != "Mutiple_2") {
         label->text.clear();
         return;
