@@ -111,9 +111,10 @@ struct PhysicsWorldBullet::Core {
 
     Core(Vec3 gravity, bool shortcuts) {
         {
-            std::lock_guard<std::mutex> lock(SpareMutex());
-            config = std::move(SpareConfig());
-            dispatcher = std::move(SpareDispatcher());
+            Spare& spare = Spares();
+            std::lock_guard<std::mutex> lock(spare.mutex);
+            config = std::move(spare.config);
+            dispatcher = std::move(spare.dispatcher);
         }
         if (!config) {
             // One die and a few walls: small pools, so a rebuild stays cheap.
@@ -133,22 +134,21 @@ struct PhysicsWorldBullet::Core {
         solver.reset();
         broadphase.reset();
         if (dispatcher->getNumManifolds() > 0) return;
-        std::lock_guard<std::mutex> lock(SpareMutex());
-        SpareDispatcher() = std::move(dispatcher);
-        SpareConfig() = std::move(config);
+        Spare& spare = Spares();
+        std::lock_guard<std::mutex> lock(spare.mutex);
+        spare.dispatcher = std::move(dispatcher);
+        spare.config = std::move(config);
     }
 
-    static std::mutex& SpareMutex() {
-        static std::mutex m;
-        return m;
-    }
-    static std::unique_ptr<btDefaultCollisionConfiguration>& SpareConfig() {
-        static std::unique_ptr<btDefaultCollisionConfiguration> c;
-        return c;
-    }
-    static std::unique_ptr<btCollisionDispatcher>& SpareDispatcher() {
-        static std::unique_ptr<btCollisionDispatcher> d;
-        return d;
+    // The tables a world of the process left for the next one.
+    struct Spare {
+        std::mutex mutex;
+        std::unique_ptr<btDefaultCollisionConfiguration> config;
+        std::unique_ptr<btCollisionDispatcher> dispatcher;
+    };
+    static Spare& Spares() {
+        static Spare spare;
+        return spare;
     }
 
     // A new world with nothing in it. The collision configuration and the dispatcher hold no
